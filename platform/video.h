@@ -1,0 +1,33 @@
+// video.h - the 640 x 480, 16-colour video device behind the graphics library.
+//
+// The framebuffer is one byte per pixel, a palette index 0..15, row-major.
+// The mouse pointer is never drawn into it.
+#pragma once
+#include <cstdint>
+
+constexpr int ScreenWidth = 640;
+constexpr int ScreenHeight = 480;
+
+// The framebuffer, ScreenWidth * ScreenHeight bytes.
+uint8_t* VideoFramebuffer();
+
+// The 16-colour palette as RGB triples, as the driver file gives it.
+void VideoSetPalette(const uint8_t (&Rgb)[16][3]);
+const uint8_t (&VideoPalette())[16][3];
+
+// True when a display for graphics mode can be had (headless always can).
+bool VideoDisplayAvailable();
+
+// Enters or leaves graphics mode: the mouse driver resets its range, the
+// trace notes it, a window backend opens or closes its window.
+void VideoSetGraphicsMode(bool On);
+bool VideoGraphicsMode();
+
+// The graphics library calls this after it has changed the framebuffer, so
+// the presentation knows there is something new to show.
+void VideoTouched();
+uint32_t VideoChangeCount();
+
+// Writes the framebuffer as a 640 x 480 indexed-colour PNG in the palette.
+// Returns false (and writes nothing usable) when the file cannot be written.
+bool VideoWritePng(const char* Path);
