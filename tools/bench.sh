@@ -2,7 +2,7 @@
 # Runs every benchmark: the Google Benchmark executables the build made
 # (named bench_*), then each bench/*/*.sh script with the build folder.
 set -u
-build=${1:-build}
+build=$(cd "${1:-build}" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
 status=0
 mapfile -t exes < <(find "$build/bin" "$build/bench" -maxdepth 3 -type f -name 'bench_*' -perm -u+x 2>/dev/null | sort -u)
