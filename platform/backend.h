@@ -45,3 +45,10 @@ void InputCtrlBreak();
 [[noreturn]] void InputQuit();
 // Is the pointer shown (the driver's visibility counter at 0)?
 bool InputPointerVisible();
+
+// ---- settings the window backend reads (checked at machine start) ----
+// DIALOGKIT_SCALE, 1..8, or 0 when it is not set (the backend then picks).
+int MachineScaleSetting();
+// DIALOGKIT_RECORD: the path to write the session to as an input script, or
+// an empty string when it is not set.
+const char* MachineRecordPath();
