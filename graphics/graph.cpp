@@ -1,0 +1,155 @@
+// graph.cpp - graphics mode, the result code, the settings and the failure
+// rule of the graphics library.
+#include "graphics/graph.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "graphics/driver.h"
+#include "graphics/graph_state.h"
+#include "platform/machine.h"
+#include "platform/video.h"
+
+// ---- mode and result ----
+bool GraphActive = false;
+int16_t GraphError = GraphOk;
+
+// ---- drawing settings ----
+uint8_t DrawColour = White;
+uint16_t FillPattern = SolidFill;
+uint8_t FillColour = White;
+
+// ---- text settings ----
+uint16_t TextFont = DefaultFont, TextDirection = HorizDir, TextSize = 1;
+uint16_t TextHoriz = LeftText, TextVert = TopText;
+
+// The failure rule: one line on standard output, then exit code 1.
+void RequireGraphics() {
+    if (GraphActive) return;
+    std::fputs("BGI Error: Graphics not initialized (use InitGraph)\n", stdout);
+    std::fflush(stdout);
+    MachineExit(1);
+}
+
+// Fill colour in force for Bar and FloodFill.
+uint8_t FillValue() {
+    return FillPattern == EmptyFill ? 0 : FillColour;
+}
+
+// The settings every successful InitGraph starts with.
+void ResetGraphSettings() {
+    DrawColour = White;
+    FillPattern = SolidFill;
+    FillColour = White;
+    TextFont = DefaultFont;
+    TextDirection = HorizDir;
+    TextSize = 1;
+    TextHoriz = LeftText;
+    TextVert = TopText;
+}
+
+// Start-of-program state.
+void GraphicsDefaults() {
+    GraphActive = false;
+    GraphError = GraphOk;
+    ResetGraphSettings();
+}
+
+// Detection: the one device there is, when a display can show it.
+void DetectGraph(int16_t& Driver, int16_t& Mode) {
+    if (VideoDisplayAvailable()) {
+        Driver = Vga16Driver;
+        Mode = Vga640x480;
+    } else {
+        Driver = GraphNotDetected;
+        Mode = 0;
+        GraphError = GraphNotDetected;
+    }
+}
+
+// Enters graphics mode with the driver file from Path (or the current
+// directory). On failure graphics mode stays as it was, Driver receives the
+// (negative) result code and nothing is printed.
+void InitGraph(int16_t& Driver, int16_t& Mode, std::string_view Path) {
+    int16_t Code = GraphOk;
+    if (Driver == DetectDriver) {
+        int16_t Found = 0, FoundMode = 0;
+        DetectGraph(Found, FoundMode);
+        if (Found == Vga16Driver) {
+            Driver = Found;
+            Mode = FoundMode;
+        } else {
+            Code = GraphNotDetected;
+        }
+    } else if (Driver != Vga16Driver) {
+        Code = GraphInvalidDriver;
+    } else if (!VideoDisplayAvailable()) {
+        Code = GraphNotDetected;
+    }
+    if (Code == GraphOk && Mode != Vga640x480) Code = GraphInvalidMode;
+    uint8_t Rgb[16][3];
+    if (Code == GraphOk) Code = FindDriver(Path, Rgb);
+    if (Code != GraphOk) {
+        GraphError = Code;
+        Driver = Code;
+        return;
+    }
+    VideoSetPalette(Rgb);
+    std::memset(VideoFramebuffer(), 0, static_cast<size_t>(ScreenWidth) * ScreenHeight);
+    ResetGraphSettings();
+    GraphError = GraphOk;
+    if (!GraphActive) VideoSetGraphicsMode(true);
+    GraphActive = true;
+    VideoTouched();
+}
+
+// Back to the text screen.
+void CloseGraph() {
+    if (!GraphActive) return;
+    GraphActive = false;
+    VideoSetGraphicsMode(false);
+}
+
+// The last result code; reading it resets it to GraphOk.
+int16_t GraphResult() {
+    int16_t Code = GraphError;
+    GraphError = GraphOk;
+    return Code;
+}
+
+// Whole screen to colour 0.
+void ClearDevice() {
+    RequireGraphics();
+    std::memset(VideoFramebuffer(), 0, static_cast<size_t>(ScreenWidth) * ScreenHeight);
+    VideoTouched();
+}
+
+// The viewport is always the whole screen, so this is ClearDevice; the fill
+// setting is not touched.
+void ClearViewPort() {
+    ClearDevice();
+}
+
+// Colour settings keep the low 4 bits of the number.
+void SetColor(uint16_t Colour) {
+    RequireGraphics();
+    DrawColour = static_cast<uint8_t>(Colour & 15);
+}
+
+void SetFillStyle(uint16_t Pattern, uint16_t Colour) {
+    RequireGraphics();
+    FillPattern = Pattern;
+    FillColour = static_cast<uint8_t>(Colour & 15);
+}
+
+// Read-backs.
+uint16_t GetPixel(int16_t X, int16_t Y) {
+    RequireGraphics();
+    if (X < 0 || X >= ScreenWidth || Y < 0 || Y >= ScreenHeight) return 0;
+    return VideoFramebuffer()[Y * ScreenWidth + X];
+}
+
+uint16_t GetColor() {
+    RequireGraphics();
+    return DrawColour;
+}

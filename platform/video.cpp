@@ -1,0 +1,41 @@
+// video.cpp - the framebuffer, the palette and the change counter of the
+// 16-colour video device. Mode switching and the display check live with the
+// backends; the PNG screenshot writer is in png.cpp.
+#include "platform/video.h"
+
+// ---- device state ----
+// One byte per pixel, a palette index 0..15, row-major.
+static uint8_t Framebuffer[ScreenWidth * ScreenHeight];
+// The palette as the driver file gives it; until one is loaded, the
+// standard 16 PC colours, so a screenshot is never all black by accident.
+static uint8_t Palette[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
+// Bumped once per drawing operation that changed pixels.
+static uint32_t ChangeCount = 0;
+
+// Framebuffer access.
+uint8_t* VideoFramebuffer() {
+    return Framebuffer;
+}
+
+// Palette access.
+void VideoSetPalette(const uint8_t (&Rgb)[16][3]) {
+    for (int i = 0; i < 16; ++i)
+        for (int c = 0; c < 3; ++c) Palette[i][c] = Rgb[i][c];
+}
+
+const uint8_t (&VideoPalette())[16][3] {
+    return Palette;
+}
+
+// Change notification: presentation compares counts to see new pixels.
+void VideoTouched() {
+    ++ChangeCount;
+}
+
+uint32_t VideoChangeCount() {
+    return ChangeCount;
+}
