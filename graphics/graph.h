@@ -15,9 +15,9 @@
 #include <string_view>
 
 // ---- driver and mode numbers ----
-constexpr int16_t DetectDriver = 0; // InitGraph: detect the driver itself
-constexpr int16_t Vga16Driver = 9;  // the 16-colour VGA device
-constexpr int16_t Vga640x480 = 2;   // its 640 x 480, 16-colour mode
+constexpr int16_t DetectDriver = 0;  // InitGraph: detect the driver itself
+constexpr int16_t Vga16Driver = 9;   // the 16-colour VGA device
+constexpr int16_t Vga640x480 = 2;    // its 640 x 480, 16-colour mode
 
 // ---- result codes (GraphResult) ----
 constexpr int16_t GraphOk = 0;
@@ -33,14 +33,14 @@ constexpr uint16_t Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 
                    LightRed = 12, LightMagenta = 13, Yellow = 14, White = 15;
 
 // ---- fill patterns ----
-constexpr uint16_t EmptyFill = 0; // the background colour
+constexpr uint16_t EmptyFill = 0;  // the background colour
 constexpr uint16_t SolidFill = 1;
 
 // ---- text ----
-constexpr uint16_t DefaultFont = 0; // the 8 x 8 bitmap font
+constexpr uint16_t DefaultFont = 0;  // the 8 x 8 bitmap font
 constexpr uint16_t HorizDir = 0;
-constexpr uint16_t LeftText = 0, CenterText = 1, RightText = 2; // horizontal
-constexpr uint16_t BottomText = 0, TopText = 2;                 // vertical; 1 = centre
+constexpr uint16_t LeftText = 0, CenterText = 1, RightText = 2;  // horizontal
+constexpr uint16_t BottomText = 0, TopText = 2;                  // vertical; 1 = centre
 
 // The library's start-of-program state: graphics mode off, result GraphOk.
 void GraphicsDefaults();
