@@ -1,0 +1,77 @@
+// toolkit.h - the dialog toolkit: windows, push buttons and a one-line text
+// field over the 16-colour screen, answered by one polling pass.
+//
+// All state is module-level. Tables are indexed from 1; a count names the
+// highest slot in use. InitToolkit runs first, once per program.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+// ---- strings ----
+// A length-prefixed string of at most 255 characters, held inside the record.
+struct ShortString {
+    uint8_t Length;
+    char Chars[255];
+};
+
+// Text cut to its first 255 characters, copied into a ShortString.
+ShortString MakeShortString(std::string_view Text);
+// The characters a ShortString holds.
+std::string_view ShortStringText(const ShortString& S);
+
+// ---- control records ----
+// One window or one push button; the rectangle is inclusive.
+struct ControlRec {
+    int16_t X1, X2, Y1, Y2;
+    int16_t State; // a button's press toggle; never used for a window
+    ShortString Caption;
+};
+
+// A table indexed from 1 to Slots over a block of Slots records. An index
+// outside the table stops the process rather than touch foreign memory.
+template <typename Rec, int Slots> struct SlotTable {
+    Rec* Block;
+    Rec& operator[](int Slot) const;
+    static constexpr int Size = Slots;
+};
+
+constexpr int16_t MaxControls = 40; // windows and buttons a program may create
+constexpr int ControlSlots = 41;    // records in each control block
+
+// ---- toolkit state ----
+extern SlotTable<ControlRec, ControlSlots> Buttons; // heap block, allocated first
+extern SlotTable<ControlRec, ControlSlots> Windows; // heap block, allocated second
+extern int16_t WindowCount, ButtonCount;
+extern uint16_t MouseX, MouseY; // pointer snapshot, as GetMouse last gave it
+extern uint16_t MouseButtons;   // button mask; only the value 1 counts as a press
+
+// Directory InitToolkit hands the graphics library for its driver file
+// ("" = the current directory only). The program entry point sets it.
+extern const char* ToolkitDriverPath;
+
+// ---- text fields ----
+// One text field: the box runs from (X1, Y) to (X2, Y + 20).
+struct FieldRec {
+    int16_t X1, X2, Y;
+    char* Text; // what the field holds; null until it is first activated
+};
+
+constexpr int16_t MaxTextFields = 20;
+extern SlotTable<FieldRec, MaxTextFields> TextFields; // module-level, zero at start
+
+// ---- operations ----
+void InitToolkit();
+void CreateWindow(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_view Title);
+void CreateButton(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_view Caption,
+                  int16_t Add);
+void CreateTextField(int16_t X1, int16_t X2, int16_t Y);
+void ProcessEvents();
+void RedrawAll();
+
+// ---- table access ----
+[[noreturn]] void SlotOutOfRange(int Slot, int Slots);
+
+template <typename Rec, int Slots> Rec& SlotTable<Rec, Slots>::operator[](int Slot) const {
+    if (Slot < 1 || Slot > Slots) SlotOutOfRange(Slot, Slots);
+    return Block[Slot - 1];
+}
