@@ -1,0 +1,15 @@
+// cp437.h - the PC's character set (code page 437) against Unicode.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// The code page 437 byte for a Unicode character, or -1 when it has none.
+// Characters below 128 map to themselves.
+int UnicodeToCp437(uint32_t CodePoint);
+
+// The UTF-8 form of a code page 437 byte (bytes below 128 as they are).
+std::string Cp437ToUtf8(uint8_t Code);
+
+// Decodes one UTF-8 character at Text[Pos], advancing Pos. Returns false on
+// a malformed or truncated sequence (Pos then moves past the bad byte).
+bool DecodeUtf8(const std::string_view& Text, std::size_t& Pos, uint32_t& CodePoint);

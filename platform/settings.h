@@ -1,0 +1,29 @@
+// settings.h - the machine's settings, from the environment.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <string>
+
+enum class DisplayChoice { Default, Window, Headless };
+
+// ---- the settings of this run (defaults until MachineStart reads them) ----
+struct SettingsRec {
+    DisplayChoice Display = DisplayChoice::Default; // DIALOGKIT_DISPLAY
+    std::string Script;                             // DIALOGKIT_SCRIPT, "" for none
+    std::string Screenshot;                         // DIALOGKIT_SCREENSHOT, "" for none
+    std::string Trace;                              // DIALOGKIT_TRACE, "" for none
+    bool Mouse = true;                              // DIALOGKIT_MOUSE: present (true) or none
+    std::size_t Heap = 524288;                      // DIALOGKIT_HEAP, bytes
+    int Scale = 0;      // DIALOGKIT_SCALE 1..8; 0: the largest that fits, at most 2
+    std::string Record; // DIALOGKIT_RECORD, "" for none
+};
+extern SettingsRec Settings;
+
+// The largest heap DIALOGKIT_HEAP may ask for.
+constexpr std::size_t MaxHeapSetting = 1073741824;
+
+// Reads every setting through Lookup (the environment in a run; null or ""
+// means not set). False on the first bad value, with Error as one line that
+// names the variable and what it accepts.
+bool ReadSettings(const std::function<const char*(const char*)>& Lookup, SettingsRec& Out,
+                  std::string& Error);

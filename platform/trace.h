@@ -1,0 +1,17 @@
+// trace.h - the machine's trace: one line per event (DIALOGKIT_TRACE).
+#pragma once
+#include <string>
+
+// Opens the trace file; false when it cannot be written.
+bool TraceOpen(const char* Path);
+// True when a trace is being written (to a file or captured).
+bool TraceOn();
+// Writes one line (without its line end).
+void TraceLine(const std::string& Line);
+// Flushes and closes the file.
+void TraceClose();
+
+// For tests: every further line also goes into a string.
+void TraceCaptureStart();
+std::string TraceCaptured();
+void TraceCaptureStop();
