@@ -1,0 +1,47 @@
+// internal.h - the toolkit's own recipes and helpers, shared by its files
+// and open to the toolkit's tests.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+// ---- 16-bit arithmetic ----
+// A coordinate sum as a 16-bit machine forms it: wrapped to signed 16 bits.
+inline int16_t Wrap16(int32_t Value) {
+    return static_cast<int16_t>(Value);
+}
+
+// ---- the hit-test rule ----
+// True when the pointer snapshot lies strictly inside the bounds on all four
+// sides. Compared in signed 32 bits: the bounds sign-extended, MouseX and
+// MouseY zero-extended, so a negative bound lies below every pointer value.
+bool PointerInside(int16_t Left, int16_t Top, int16_t Right, int16_t Bottom);
+
+// ---- table walks ----
+// The last slot a walk bounded by Count may visit in a table of Slots
+// records: Count itself, cut to the table (0 when Count is below 1).
+inline int WalkBound(int16_t Count, int Slots) {
+    if (Count < 1) return 0;
+    return Count > Slots ? Slots : Count;
+}
+
+// ---- pointer readings ----
+// A fresh reading for one control: the snapshot zeroed, then GetMouse.
+void ReadPointer();
+// Polls until the left button alone is no longer down.
+void WaitForRelease();
+
+// ---- drawing recipes (callers bracket them with HidePointer/ShowPointer) ----
+void DrawWindowFace(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_view Title);
+void DrawButtonFace(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_view Caption);
+enum class ButtonLook { Raised, Sunken };
+void DrawButtonEdges(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, ButtonLook Look);
+
+// ---- the three steps of the event pass ----
+void PollButtons();
+void PollCloseBoxes();
+void EditTextFields();
+
+// ---- text field storage ----
+// Bytes of storage behind each field's Text: the largest capacity a 16-bit
+// field can have ((32767 div 8) - 1 = 4094 characters) and its 0, rounded up.
+constexpr int TextStoreSize = 4096;

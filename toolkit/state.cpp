@@ -1,0 +1,81 @@
+// state.cpp - the toolkit's module state, its strings, the hit-test rule and
+// the start-up InitToolkit.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "graphics/graph.h"
+#include "mouse/mouse.h"
+#include "platform/heap.h"
+#include "toolkit/internal.h"
+#include "toolkit/toolkit.h"
+
+// ---- control tables and counts (zero until InitToolkit) ----
+SlotTable<ControlRec, ControlSlots> Buttons = {nullptr};
+SlotTable<ControlRec, ControlSlots> Windows = {nullptr};
+int16_t WindowCount = 0, ButtonCount = 0;
+
+// ---- pointer snapshot ----
+uint16_t MouseX = 0, MouseY = 0, MouseButtons = 0;
+
+// ---- driver directory, fixed per program before InitToolkit ----
+const char* ToolkitDriverPath = "";
+
+// Cuts Text to 255 characters and copies it.
+ShortString MakeShortString(std::string_view Text) {
+    ShortString S;
+    std::size_t Length = Text.size() < sizeof S.Chars ? Text.size() : sizeof S.Chars;
+    S.Length = static_cast<uint8_t>(Length);
+    std::memcpy(S.Chars, Text.data(), Length);
+    return S;
+}
+
+// The length byte can never reach past the 255 characters of the record.
+std::string_view ShortStringText(const ShortString& S) {
+    return std::string_view(S.Chars, S.Length);
+}
+
+// An index outside a table is a fault of the caller: stop before touching
+// memory that is not the table's.
+void SlotOutOfRange(int Slot, int Slots) {
+    std::fprintf(stderr, "toolkit: slot %d outside table of %d slots\n", Slot, Slots);
+    std::abort();
+}
+
+// Strict on all four sides, in signed 32-bit arithmetic.
+bool PointerInside(int16_t Left, int16_t Top, int16_t Right, int16_t Bottom) {
+    int32_t X = MouseX, Y = MouseY;
+    return X > int32_t{Left} && X < int32_t{Right} && Y > int32_t{Top} && Y < int32_t{Bottom};
+}
+
+// One reading of the pointer, the snapshot cleared first.
+void ReadPointer() {
+    MouseX = 0;
+    MouseY = 0;
+    MouseButtons = 0;
+    GetMouse(MouseX, MouseY, MouseButtons);
+}
+
+// Any mask other than the left button alone ends the wait.
+void WaitForRelease() {
+    MouseButtons = 0;
+    do GetMouse(MouseX, MouseY, MouseButtons);
+    while (MouseButtons == 1);
+}
+
+// Tables, graphics mode and the blue desktop, in the fixed start-up order.
+void InitToolkit() {
+    Buttons.Block = static_cast<ControlRec*>(GetMem(sizeof(ControlRec) * ControlSlots));
+    Windows.Block = static_cast<ControlRec*>(GetMem(sizeof(ControlRec) * ControlSlots));
+    int16_t Driver = 0, Mode = 0;
+    DetectGraph(Driver, Mode);
+    InitGraph(Driver, Mode, ToolkitDriverPath ? ToolkitDriverPath : "");
+    for (int i = 1; i <= MaxControls; ++i) Buttons[i].State = 0;
+    HidePointer();
+    ClearViewPort();
+    SetFillStyle(SolidFill, Blue);
+    FloodFill(20, 20, Green);
+    ButtonCount = 0;
+    WindowCount = 0;
+    ShowPointer();
+}
