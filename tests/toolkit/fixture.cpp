@@ -1,0 +1,199 @@
+// fixture.cpp - the recording mouse driver, screen pictures and the fixture.
+#include "tests/toolkit/fixture.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "graphics/font8x8.h"
+#include "graphics/graph.h"
+#include "mouse/mouse.h"
+#include "platform/intr.h"
+#include "platform/keyboard.h"
+#include "platform/testing.h"
+#include "platform/video.h"
+#include "toolkit/toolkit.h"
+
+// ---- recording driver state ----
+static std::vector<PointerState> Played;
+static std::size_t PlayedPos = 0;
+static int PlayedReads = 0;
+static uint16_t LastX = 0, LastY = 0;
+static int Counter = -1;
+static std::vector<DriverCall> Calls;
+static int ProbeX = -1, ProbeY = -1;
+
+// Functions 0 (reset), 1 and 2 (visibility counter) and 3 (the table).
+static void RecordingDriver(Registers& Regs) {
+    uint16_t Function = Regs.AX;
+    switch (Function) {
+    case 0:
+        Counter = -1;
+        Regs.AX = 0xFFFF;
+        Regs.BX = 2;
+        break;
+    case 1:
+        if (Counter < 0) ++Counter;
+        break;
+    case 2:
+        --Counter;
+        break;
+    case 3:
+        if (PlayedPos < Played.size()) {
+            const PointerState& S = Played[PlayedPos];
+            LastX = S.X;
+            LastY = S.Y;
+            Regs.CX = S.X;
+            Regs.DX = S.Y;
+            Regs.BX = S.Mask;
+            if (++PlayedReads >= S.Reads) {
+                ++PlayedPos;
+                PlayedReads = 0;
+            }
+        } else {
+            Regs.CX = LastX;
+            Regs.DX = LastY;
+            Regs.BX = 0;
+        }
+        break;
+    default:
+        break;
+    }
+    uint8_t Probe = 0xFF;
+    if (ProbeX >= 0 && VideoGraphicsMode())
+        Probe = VideoFramebuffer()[ProbeY * ScreenWidth + ProbeX];
+    Calls.push_back({Function, Counter, KeyPressed(), Probe});
+}
+
+void PlayPointer(std::vector<PointerState> States) {
+    Played = std::move(States);
+    PlayedPos = 0;
+    PlayedReads = 0;
+}
+
+void SetProbe(int X, int Y) {
+    ProbeX = X;
+    ProbeY = Y;
+}
+
+const std::vector<DriverCall>& DriverCalls() { return Calls; }
+void ClearDriverCalls() { Calls.clear(); }
+
+std::string CallSequence() {
+    std::string S;
+    for (const DriverCall& C : Calls) {
+        if (!S.empty()) S += ' ';
+        S += std::to_string(C.Function);
+    }
+    return S;
+}
+
+int PointerReads() {
+    return static_cast<int>(std::count_if(Calls.begin(), Calls.end(),
+                                          [](const DriverCall& C) { return C.Function == 3; }));
+}
+
+int PointerCounter() { return Counter; }
+bool PointerPlayedOut() { return PlayedPos >= Played.size(); }
+
+// ---- screen pictures ----
+Screen CaptureScreen() {
+    const uint8_t* F = VideoFramebuffer();
+    return Screen(F, F + ScreenWidth * ScreenHeight);
+}
+
+uint8_t ScreenPixel(int X, int Y) { return VideoFramebuffer()[Y * ScreenWidth + X]; }
+
+Picture::Picture() : Pixels(ScreenWidth * ScreenHeight, Blue) {}
+
+void Picture::Set(int X, int Y, uint8_t Colour) {
+    if (X >= 0 && X < ScreenWidth && Y >= 0 && Y < ScreenHeight)
+        Pixels[Y * ScreenWidth + X] = Colour;
+}
+
+uint8_t Picture::At(int X, int Y) const { return Pixels[Y * ScreenWidth + X]; }
+
+void Picture::Fill(int X1, int Y1, int X2, int Y2, uint8_t Colour) {
+    for (int Y = std::min(Y1, Y2); Y <= std::max(Y1, Y2); ++Y)
+        for (int X = std::min(X1, X2); X <= std::max(X1, X2); ++X) Set(X, Y, Colour);
+}
+
+void Picture::Outline(int X1, int Y1, int X2, int Y2, uint8_t Colour) {
+    Fill(X1, Y1, X2, Y1, Colour);
+    Fill(X1, Y2, X2, Y2, Colour);
+    Fill(X1, Y1, X1, Y2, Colour);
+    Fill(X2, Y1, X2, Y2, Colour);
+}
+
+void Picture::Text(int Left, int Top, std::string_view Text, int Scale, uint8_t Colour) {
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        const uint8_t* Glyph = Font8x8[static_cast<uint8_t>(Text[i])];
+        int CellLeft = Left + static_cast<int>(i) * 8 * Scale;
+        for (int Row = 0; Row < 8; ++Row)
+            for (int Col = 0; Col < 8; ++Col)
+                if (Glyph[Row] & (0x80 >> Col))
+                    Fill(CellLeft + Col * Scale, Top + Row * Scale,
+                         CellLeft + Col * Scale + Scale - 1, Top + Row * Scale + Scale - 1,
+                         Colour);
+    }
+}
+
+// Outer outline, red border, client outline and area, close box and the
+// title in 16 x 16 cells from (X1 + 30, Y1 + 3).
+void PaintWindow(Picture& P, int X1, int Y1, int X2, int Y2, std::string_view Title) {
+    P.Fill(X1, Y1, X2, Y2, Red);
+    P.Outline(X1, Y1, X2, Y2, LightGray);
+    P.Outline(X1 + 5, Y1 + 20, X2 - 5, Y2 - 5, LightGray);
+    P.Fill(X1 + 6, Y1 + 21, X2 - 6, Y2 - 6, Cyan);
+    P.Outline(X1 + 5, Y1 + 2, X1 + 18, Y1 + 18, DarkGray);
+    P.Fill(X1 + 6, Y1 + 3, X1 + 17, Y1 + 17, LightGray);
+    P.Text(X1 + 30, Y1 + 3, Title, 2, Green);
+}
+
+// White top and left edges, dark grey bottom and right ones below and right
+// of the white corners, light grey inside, black caption centred on
+// (X1 + (X2 - X1) / 2, Y1 + (Y2 - Y1) / 2).
+void PaintButton(Picture& P, int X1, int Y1, int X2, int Y2, std::string_view Caption) {
+    P.Fill(X1 + 1, Y1 + 1, X2 - 1, Y2 - 1, LightGray);
+    P.Fill(X1 + 1, Y2, X2, Y2, DarkGray);
+    P.Fill(X2, Y1 + 1, X2, Y2, DarkGray);
+    P.Fill(X1, Y1, X1, Y2, White);
+    P.Fill(X1, Y1, X2, Y1, White);
+    int CentreX = X1 + (X2 - X1) / 2, CentreY = Y1 + (Y2 - Y1) / 2;
+    int Width = 8 * static_cast<int>(Caption.size());
+    P.Text(CentreX - Width / 2, CentreY - 4, Caption, 1, Black);
+}
+
+::testing::AssertionResult ScreenIs(const Picture& Expected) {
+    Screen Now = CaptureScreen();
+    int Wrong = 0;
+    std::string Report;
+    for (int Y = 0; Y < ScreenHeight; ++Y)
+        for (int X = 0; X < ScreenWidth; ++X) {
+            uint8_t Want = Expected.At(X, Y), Got = Now[Y * ScreenWidth + X];
+            if (Want == Got) continue;
+            if (++Wrong <= 8) {
+                char Line[64];
+                std::snprintf(Line, sizeof Line, " (%d,%d) is %d, want %d;", X, Y, Got, Want);
+                Report += Line;
+            }
+        }
+    if (Wrong == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << Wrong << " pixels differ:" << Report;
+}
+
+// ---- fixture ----
+void ToolkitTest::SetUp() {
+    TestMachineReset();
+    GraphicsDefaults();
+    SetIntVec(0x33, RecordingDriver);
+    PlayPointer({});
+    SetProbe(-1, -1);
+    LastX = LastY = 0;
+    for (int i = 1; i <= MaxTextFields; ++i) TextFields[i] = FieldRec{};
+    InitMouse();
+    ToolkitDriverPath = DIALOGKIT_BIN_DIR;
+    InitToolkit();
+    ClearDriverCalls();
+}
+
+void ToolkitTest::TearDown() { EXPECT_EQ(PointerCounter(), 0) << "hide and show do not balance"; }

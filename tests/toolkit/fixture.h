@@ -1,0 +1,76 @@
+// fixture.h - the toolkit tests' machine: a recording mouse driver on
+// interrupt 33h, screen pictures built from rectangles, and the fixture.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// ---- the recording mouse driver ----
+// One pointer state, reported by function 3 for Reads calls in a row.
+struct PointerState {
+    uint16_t X, Y, Mask;
+    int Reads = 1;
+};
+
+// One driver call as the driver saw it.
+struct DriverCall {
+    uint16_t Function; // AX on entry
+    int Counter;       // visibility counter after the call
+    bool KeysWaiting;  // a key waited in the type-ahead buffer
+    uint8_t Probe;     // colour of the probe pixel at the call
+};
+
+// Replaces the table function 3 plays. Once it is played out, function 3
+// reports the last position with no button down.
+void PlayPointer(std::vector<PointerState> States);
+// The pixel whose colour every call records (255 while graphics are off).
+void SetProbe(int X, int Y);
+// Calls since the last ClearDriverCalls.
+const std::vector<DriverCall>& DriverCalls();
+void ClearDriverCalls();
+// The functions called, as "3 2 1 3".
+std::string CallSequence();
+// Function 3 calls since the last ClearDriverCalls.
+int PointerReads();
+// The driver's visibility counter: 0 when the pointer shows.
+int PointerCounter();
+// True when the pointer table has been played out to its end.
+bool PointerPlayedOut();
+
+// ---- screen pictures ----
+using Screen = std::vector<uint8_t>;
+Screen CaptureScreen();
+uint8_t ScreenPixel(int X, int Y);
+
+// A picture of the screen built from regions, clipped to the screen.
+struct Picture {
+    Screen Pixels;
+    Picture(); // all blue, as the desktop
+    explicit Picture(const Screen& From) : Pixels(From) {}
+    void Set(int X, int Y, uint8_t Colour);
+    uint8_t At(int X, int Y) const;
+    void Fill(int X1, int Y1, int X2, int Y2, uint8_t Colour);    // inclusive, any order
+    void Outline(int X1, int Y1, int X2, int Y2, uint8_t Colour); // one-pixel frame
+    // The glyph dots of Text from cell Left/Top on, each dot Scale x Scale.
+    void Text(int Left, int Top, std::string_view Text, int Scale, uint8_t Colour);
+};
+
+// The window of the geometry table.
+void PaintWindow(Picture& P, int X1, int Y1, int X2, int Y2, std::string_view Title);
+// The raised button with its caption centred.
+void PaintButton(Picture& P, int X1, int Y1, int X2, int Y2, std::string_view Caption);
+
+// The screen equals the picture; names the first differing pixels if not.
+::testing::AssertionResult ScreenIs(const Picture& Expected);
+
+// ---- fixture ----
+// A fresh machine with the recording driver resident, InitMouse and
+// InitToolkit run, the text field table zeroed and the call log cleared.
+class ToolkitTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override; // the pointer shows again: counter back at 0
+};
