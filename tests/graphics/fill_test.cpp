@@ -1,0 +1,161 @@
+// fill_test.cpp - FloodFill: what stops it, what it passes through, the
+// seeds that fill nothing, and the fast fill against a plain reference fill
+// on random pictures.
+#include <deque>
+#include <random>
+
+#include "tests/graphics/graph_fixture.h"
+
+// The reference: breadth-first over single pixels, 4-connected, every pixel
+// not of Border, painted in Colour.
+static void ReferenceFill(std::vector<uint8_t>& Screen, int X, int Y, uint8_t Border,
+                          uint8_t Colour) {
+    if (X < 0 || X >= ScreenWidth || Y < 0 || Y >= ScreenHeight) return;
+    if (Screen[Y * ScreenWidth + X] == Border) return;
+    std::vector<bool> Seen(Screen.size());
+    std::deque<int> Queue{Y * ScreenWidth + X};
+    Seen[Queue.front()] = true;
+    while (!Queue.empty()) {
+        int P = Queue.front();
+        Queue.pop_front();
+        Screen[P] = Colour;
+        int Px = P % ScreenWidth, Py = P / ScreenWidth;
+        const int Next[4][2] = {{Px - 1, Py}, {Px + 1, Py}, {Px, Py - 1}, {Px, Py + 1}};
+        for (const auto& N : Next) {
+            if (N[0] < 0 || N[0] >= ScreenWidth || N[1] < 0 || N[1] >= ScreenHeight) continue;
+            int Q = N[1] * ScreenWidth + N[0];
+            if (Seen[Q] || Screen[Q] == Border) continue;
+            Seen[Q] = true;
+            Queue.push_back(Q);
+        }
+    }
+}
+
+TEST_F(GraphTest, ClosedOutlineStopsTheFill) {
+    SetColor(7);
+    Rectangle(100, 100, 200, 150);
+    SetFillStyle(SolidFill, 3);
+    FloodFill(150, 120, 7);
+    EXPECT_EQ(CountColour(3), 99 * 49);
+    EXPECT_EQ(Pixel(101, 101), 3);
+    EXPECT_EQ(Pixel(199, 149), 3);
+    EXPECT_EQ(Pixel(100, 100), 7);
+    EXPECT_EQ(Pixel(99, 120), 0);
+    EXPECT_EQ(Pixel(201, 120), 0);
+}
+
+TEST_F(GraphTest, GapInTheOutlineLeaks) {
+    SetColor(7);
+    Rectangle(100, 100, 200, 150);
+    SetColor(0);
+    Line(200, 120, 200, 120); // one-pixel gap in the right side
+    SetFillStyle(SolidFill, 3);
+    FloodFill(150, 120, 7);
+    EXPECT_EQ(CountColour(3), ScreenWidth * ScreenHeight - (2 * 101 + 2 * 49 - 1));
+    EXPECT_EQ(Pixel(0, 0), 3);
+    EXPECT_EQ(Pixel(639, 479), 3);
+}
+
+TEST_F(GraphTest, DiagonalStepsDoNotLetTheFillThrough) {
+    // A diagonal line closes a corner: 4-connected fill must not cross it.
+    SetColor(2);
+    Line(0, 10, 10, 0);
+    SetFillStyle(SolidFill, 5);
+    FloodFill(1, 1, 2);
+    EXPECT_EQ(Pixel(0, 0), 5);
+    EXPECT_EQ(Pixel(8, 8), 0);
+    EXPECT_EQ(CountColour(5), 55); // the triangle x + y < 10
+}
+
+TEST_F(GraphTest, PixelsOfTheFillColourDoNotStopIt) {
+    SetColor(7);
+    Rectangle(10, 10, 60, 40);
+    SetColor(3);
+    Line(11, 25, 59, 25);      // fill colour right across the seed row
+    Line(35, 11, 35, 39);      // and across the column
+    Rectangle(20, 15, 30, 20); // a closed ring of the fill colour
+    SetFillStyle(SolidFill, 3);
+    FloodFill(40, 30, 7);
+    EXPECT_EQ(CountColour(3), 49 * 29);
+    EXPECT_EQ(Pixel(25, 17), 3); // inside the ring
+    EXPECT_EQ(CountColour(7), 2 * 51 + 2 * 29);
+}
+
+TEST_F(GraphTest, SeedsThatFillNothing) {
+    SetColor(7);
+    Rectangle(10, 10, 20, 20);
+    SetFillStyle(SolidFill, 4);
+    std::vector<uint8_t> Before = Snapshot();
+    uint32_t Changes = VideoChangeCount();
+    FloodFill(10, 15, 7); // on the border
+    FloodFill(-1, 15, 0);
+    FloodFill(640, 15, 0);
+    FloodFill(5, 480, 0);
+    FloodFill(-32768, 32767, 0);
+    EXPECT_EQ(Snapshot(), Before);
+    EXPECT_EQ(VideoChangeCount(), Changes);
+}
+
+TEST_F(GraphTest, WholeScreenFillReachesBothCorners) {
+    SetFillStyle(SolidFill, 1);
+    FloodFill(20, 20, 2);
+    EXPECT_EQ(CountColour(1), ScreenWidth * ScreenHeight);
+    // Seeds at the corners and with a border colour above 15 (low 4 bits).
+    SetFillStyle(SolidFill, 6);
+    FloodFill(639, 479, 16 + 14);
+    EXPECT_EQ(CountColour(6), ScreenWidth * ScreenHeight);
+    SetFillStyle(EmptyFill, 6);
+    FloodFill(0, 0, 14);
+    EXPECT_EQ(CountColour(0), ScreenWidth * ScreenHeight);
+}
+
+TEST_F(GraphTest, FillInTheBorderColourStillEnds) {
+    SetColor(7);
+    Rectangle(10, 10, 20, 20);
+    SetFillStyle(SolidFill, 7);
+    FloodFill(15, 15, 7);
+    EXPECT_EQ(CountColour(7), 11 * 11);
+}
+
+// Random pictures of outlines, lines, bars and loose pixels, in a few colours
+// so that border, fill colour and others all meet.
+static void RandomPicture(std::mt19937& Random) {
+    ClearDevice();
+    auto Colour = [&] { return uint16_t(Random() % 4); };
+    auto X = [&] { return int16_t(int(Random() % 700) - 30); };
+    auto Y = [&] { return int16_t(int(Random() % 540) - 30); };
+    int Shapes = int(Random() % 60);
+    for (int i = 0; i < Shapes; ++i) {
+        SetColor(Colour());
+        switch (Random() % 4) {
+        case 0:
+            Rectangle(X(), Y(), X(), Y());
+            break;
+        case 1:
+            Line(X(), Y(), X(), Y());
+            break;
+        case 2:
+            SetFillStyle(SolidFill, Colour());
+            Bar(X(), Y(), int16_t(X() / 8), int16_t(Y() / 8));
+            break;
+        default:
+            for (int k = 0; k < 500; ++k)
+                SetPixel(int(Random() % 640), int(Random() % 480), uint8_t(Colour()));
+        }
+    }
+}
+
+TEST_F(GraphTest, FastFillMatchesTheReferenceOnRandomPictures) {
+    std::mt19937 Random(2024);
+    for (int n = 0; n < 300; ++n) {
+        RandomPicture(Random);
+        int16_t Sx = int16_t(Random() % 640), Sy = int16_t(Random() % 480);
+        uint8_t Border = uint8_t(Random() % 4), Fill = uint8_t(Random() % 4);
+        std::vector<uint8_t> Expected = Snapshot();
+        ReferenceFill(Expected, Sx, Sy, Border, Fill);
+        SetFillStyle(SolidFill, Fill);
+        FloodFill(Sx, Sy, Border);
+        ASSERT_TRUE(Snapshot() == Expected) << "picture " << n << " seed " << Sx << "," << Sy
+                                            << " border " << int(Border) << " fill " << int(Fill);
+    }
+}

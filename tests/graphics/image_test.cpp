@@ -1,0 +1,95 @@
+// image_test.cpp - ImageSize and GetImage in the planar image format.
+#include <random>
+
+#include "tests/graphics/graph_fixture.h"
+
+TEST_F(GraphTest, ImageSizeOfRegions) {
+    struct SizeCase {
+        int X1, Y1, X2, Y2;
+        uint16_t Size;
+    };
+    const SizeCase Cases[] = {
+        {10, 20, 30, 40, 4 + 21 * 4 * 3},
+        {30, 40, 10, 20, 4 + 21 * 4 * 3},
+        {0, 0, 0, 0, 4 + 4},
+        {0, 0, 7, 0, 4 + 4},
+        {0, 0, 8, 1, 4 + 2 * 4 * 2},
+        {0, 0, 639, 203, 4 + 204 * 4 * 80},
+        {0, 0, 639, 204, 0},
+        {0, 0, 639, 479, 0},
+        {-32768, -32768, 32767, 32767, 0},
+        {-100, -100, -91, -91, 4 + 10 * 4 * 2},
+    };
+    for (const SizeCase& C : Cases)
+        EXPECT_EQ(ImageSize(int16_t(C.X1), int16_t(C.Y1), int16_t(C.X2), int16_t(C.Y2)), C.Size)
+            << C.X1 << "," << C.Y1 << " " << C.X2 << "," << C.Y2;
+}
+
+// Decodes pixel (Col, Row) of an image in the documented format.
+static int ImagePixel(const std::vector<uint8_t>& Image, int Col, int Row) {
+    int Width = Image[0] + 256 * Image[1] + 1;
+    int PlaneBytes = (Width + 7) / 8;
+    const uint8_t* Planes = Image.data() + 4 + Row * 4 * PlaneBytes;
+    int Colour = 0;
+    for (int Plane = 0; Plane < 4; ++Plane)
+        if (Planes[Plane * PlaneBytes + Col / 8] & (0x80 >> (Col % 8))) Colour |= 1 << Plane;
+    return Colour;
+}
+
+// Captures a region into a guarded buffer; checks the bytes past the image
+// stay untouched.
+static std::vector<uint8_t> Capture(int X1, int Y1, int X2, int Y2) {
+    uint16_t Size = ImageSize(int16_t(X1), int16_t(Y1), int16_t(X2), int16_t(Y2));
+    std::vector<uint8_t> Buffer(Size + 64, 0xA5);
+    GetImage(int16_t(X1), int16_t(Y1), int16_t(X2), int16_t(Y2), Buffer.data());
+    for (size_t i = Size; i < Buffer.size(); ++i) EXPECT_EQ(Buffer[i], 0xA5) << "byte " << i;
+    Buffer.resize(Size);
+    return Buffer;
+}
+
+TEST_F(GraphTest, GetImageRoundTrip) {
+    std::mt19937 Random(5);
+    for (int i = 0; i < ScreenWidth * ScreenHeight; ++i)
+        VideoFramebuffer()[i] = uint8_t(Random() % 16);
+    const int Regions[][4] = {{10, 20, 30, 40}, {0, 0, 0, 0}, {5, 5, 12, 5}, {600, 400, 639, 479}};
+    for (const auto& R : Regions) {
+        std::vector<uint8_t> Image = Capture(R[0], R[1], R[2], R[3]);
+        int Width = R[2] - R[0] + 1, Height = R[3] - R[1] + 1;
+        ASSERT_EQ(Image[0] + 256 * Image[1], Width - 1);
+        ASSERT_EQ(Image[2] + 256 * Image[3], Height - 1);
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                ASSERT_EQ(ImagePixel(Image, x, y), Pixel(R[0] + x, R[1] + y)) << x << "," << y;
+        // Padding bits past the last column are 0.
+        int PlaneBytes = (Width + 7) / 8;
+        for (int y = 0; y < Height; ++y)
+            for (int x = Width; x < PlaneBytes * 8; ++x) ASSERT_EQ(ImagePixel(Image, x, y), 0);
+    }
+    // Corners in any order give the same image.
+    EXPECT_EQ(Capture(30, 40, 10, 20), Capture(10, 20, 30, 40));
+    EXPECT_EQ(Capture(30, 20, 10, 40), Capture(10, 20, 30, 40));
+}
+
+TEST_F(GraphTest, GetImagePartlyOffScreen) {
+    SetFillStyle(SolidFill, 9);
+    Bar(0, 0, 639, 479);
+    std::vector<uint8_t> Image = Capture(-3, -2, 4, 5);
+    ASSERT_EQ(Image.size(), 4u + 8 * 4 * 1);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(ImagePixel(Image, x, y), (x >= 3 && y >= 2) ? 9 : 0) << x << "," << y;
+    Image = Capture(636, 477, 643, 484);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(ImagePixel(Image, x, y), (x <= 3 && y <= 2) ? 9 : 0) << x << "," << y;
+    Image = Capture(-32768, -32768, -32768 + 20, -32768 + 20); // wholly off the screen
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 21; ++x) EXPECT_EQ(ImagePixel(Image, x, y), 0);
+}
+
+TEST_F(GraphTest, GetImageOfTooLargeRegionWritesNothing) {
+    std::vector<uint8_t> Buffer(64, 0x5A);
+    GetImage(0, 0, 639, 479, Buffer.data());
+    GetImage(-32768, -32768, 32767, 32767, Buffer.data());
+    EXPECT_EQ(Buffer, std::vector<uint8_t>(64, 0x5A));
+}

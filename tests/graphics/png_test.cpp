@@ -1,0 +1,77 @@
+// png_test.cpp - screenshots read back with libpng: indexed colour,
+// 640 x 480, the device palette and one pixel per framebuffer pixel.
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+
+#include "tests/graphics/graph_fixture.h"
+
+// A decoded PNG file.
+struct PngImage {
+    png_uint_32 Width = 0, Height = 0;
+    int BitDepth = 0, ColourType = 0, PaletteSize = 0;
+    png_color Palette[256] = {};
+    std::vector<uint8_t> Pixels;
+};
+
+// Reads an 8-bit paletted PNG without any transformation; false on error.
+static bool ReadPng(const char* Path, PngImage& Image) {
+    FILE* File = std::fopen(Path, "rb");
+    if (File == nullptr) return false;
+    png_structp Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop Info = png_create_info_struct(Png);
+    if (setjmp(png_jmpbuf(Png))) {
+        png_destroy_read_struct(&Png, &Info, nullptr);
+        std::fclose(File);
+        return false;
+    }
+    png_init_io(Png, File);
+    png_read_info(Png, Info);
+    Image.Width = png_get_image_width(Png, Info);
+    Image.Height = png_get_image_height(Png, Info);
+    Image.BitDepth = png_get_bit_depth(Png, Info);
+    Image.ColourType = png_get_color_type(Png, Info);
+    png_colorp Colours = nullptr;
+    if (png_get_PLTE(Png, Info, &Colours, &Image.PaletteSize))
+        for (int i = 0; i < Image.PaletteSize; ++i) Image.Palette[i] = Colours[i];
+    if (Image.BitDepth == 8 && Image.Width == ScreenWidth && Image.Height == ScreenHeight) {
+        Image.Pixels.resize(size_t(ScreenWidth) * ScreenHeight);
+        for (int y = 0; y < ScreenHeight; ++y)
+            png_read_row(Png, Image.Pixels.data() + y * ScreenWidth, nullptr);
+        png_read_end(Png, nullptr);
+    }
+    png_destroy_read_struct(&Png, &Info, nullptr);
+    std::fclose(File);
+    return true;
+}
+
+TEST_F(GraphTest, ScreenshotRoundTrip) {
+    std::mt19937 Random(3);
+    for (int i = 0; i < ScreenWidth * ScreenHeight; ++i)
+        VideoFramebuffer()[i] = uint8_t(Random() % 16);
+    std::string Path = testing::TempDir() + "dialogkit-shot-" + std::to_string(getpid()) + ".png";
+    ASSERT_TRUE(VideoWritePng(Path.c_str()));
+    PngImage Image;
+    ASSERT_TRUE(ReadPng(Path.c_str(), Image));
+    std::remove(Path.c_str());
+    EXPECT_EQ(Image.Width, 640u);
+    EXPECT_EQ(Image.Height, 480u);
+    EXPECT_EQ(Image.BitDepth, 8);
+    EXPECT_EQ(Image.ColourType, PNG_COLOR_TYPE_PALETTE);
+    ASSERT_EQ(Image.PaletteSize, 16);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(Image.Palette[i].red, VideoPalette()[i][0]) << i;
+        EXPECT_EQ(Image.Palette[i].green, VideoPalette()[i][1]) << i;
+        EXPECT_EQ(Image.Palette[i].blue, VideoPalette()[i][2]) << i;
+    }
+    EXPECT_TRUE(Image.Pixels == Snapshot());
+}
+
+TEST_F(GraphTest, ScreenshotToAnUnwritablePathFails) {
+    EXPECT_FALSE(VideoWritePng("/nonexistent-folder/shot.png"));
+    EXPECT_FALSE(VideoWritePng(""));
+    EXPECT_FALSE(VideoWritePng(testing::TempDir().c_str())); // a folder
+    EXPECT_FALSE(VideoWritePng("/dev/full"));
+}
