@@ -1,0 +1,241 @@
+// dialogdemo_test.cpp - the dialog demonstration program, run headless and
+// driven by input scripts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/programs/harness.h"
+#include "tests/programs/pictures.h"
+
+namespace {
+
+// Every script starts with this pause, so the dialog is built before the
+// first command (time 0 is when graphics mode comes on).
+const std::string Settle = "wait 100\n";
+const std::string PressOkay = "click 105 90\n";
+
+RunSpec Demo(std::string Script) {
+    RunSpec Spec;
+    Spec.Program = "dialogdemo";
+    Spec.Script = Settle + std::move(Script);
+    Spec.EndShot = false;
+    return Spec;
+}
+
+// Index of the trace line of script line N ("script N: ...").
+size_t ScriptLine(const RunResult& R, int N) {
+    return FindLine(R.Trace, "script " + std::to_string(N) + ":");
+}
+
+bool Contains(const std::vector<int>& Calls, int Function) {
+    return std::find(Calls.begin(), Calls.end(), Function) != Calls.end();
+}
+
+// Mouse-driver calls from one trace line up to another.
+std::vector<int> CallsBetween(const RunResult& R, size_t From, size_t To) {
+    std::vector<std::string> Part(R.Trace.begin() + static_cast<long>(From),
+                                  R.Trace.begin() + static_cast<long>(To));
+    return MouseCalls(Part);
+}
+
+void ExpectShot(const RunResult& R, const std::string& Name, const DemoLooks& Looks) {
+    std::optional<Picture> Shot = R.Shot(Name);
+    ASSERT_TRUE(Shot) << Name << " was not taken";
+    EXPECT_EQ(ComparePictures(*Shot, DemoScreen(Looks)), "") << Name;
+}
+
+const DemoLooks FirstScreen{};
+const DemoLooks Closed{.Window = false, .Field = false};
+
+// The dialog as built, pixel for pixel; "Okay" ends it and the text screen
+// comes back.
+TEST(DialogDemo, FirstScreenAndOkayEndsIt) {
+    RunResult R = RunBuilt(Demo("shot first.png\n" + PressOkay));
+    EXPECT_EQ(R.ExitCode, 0) << R.Stdout << R.Stderr;
+    ExpectShot(R, "first.png", FirstScreen);
+    size_t On = FindLine(R.Trace, "graphics on");
+    size_t Off = FindLine(R.Trace, "graphics off");
+    ASSERT_NE(On, std::string::npos);
+    ASSERT_NE(Off, std::string::npos);
+    ASSERT_FALSE(R.Trace.empty());
+    EXPECT_EQ(R.Trace.back(), "exit 0");
+    // Every hide is matched by a show by the time the program leaves.
+    int Counter = 0;
+    for (int Function : CallsBetween(R, On, Off)) {
+        if (Function == 2) --Counter;
+        if (Function == 1 && Counter < 0) ++Counter;
+    }
+    EXPECT_EQ(Counter, 0);
+}
+
+// The driver is looked for in bgi/ first, then in the current directory.
+TEST(DialogDemo, DriverFromBgiOrCurrentDirectory) {
+    for (DriverPlace Place : {DriverPlace::BgiDir, DriverPlace::CurrentDir}) {
+        RunSpec Spec = Demo("shot first.png\n" + PressOkay);
+        Spec.Driver = Place;
+        RunResult R = RunBuilt(Spec);
+        EXPECT_EQ(R.ExitCode, 0);
+        ExpectShot(R, "first.png", FirstScreen);
+    }
+    RunSpec Spec = Demo(PressOkay);
+    Spec.Driver = DriverPlace::Nowhere;
+    RunResult R = RunBuilt(Spec);
+    EXPECT_EQ(R.ExitCode, 1);
+    EXPECT_EQ(R.Stdout, "BGI Error: Graphics not initialized (use InitGraph)\n");
+    EXPECT_EQ(FindLine(R.Trace, "graphics on"), std::string::npos);
+}
+
+// "Okay" sinks at the press and the program ends only after the release,
+// wherever the pointer is then.
+TEST(DialogDemo, OkayEndsAfterTheRelease) {
+    for (const char* Release : {"105 90", "500 400"}) {
+        // Lines: 1 wait, 2 move, 3 down, 4 wait, 5 shot, 6 move, 7 up.
+        RunResult R =
+            RunBuilt(Demo(std::string("move 105 90\ndown left\nwait 500\nshot held.png\n") +
+                          "move " + Release + "\nup left\n"));
+        EXPECT_EQ(R.ExitCode, 0) << "released at " << Release;
+        ExpectShot(R, "held.png", {.OkaySunken = true});
+        size_t Up = ScriptLine(R, 7), Off = FindLine(R.Trace, "graphics off");
+        ASSERT_NE(Up, std::string::npos);
+        EXPECT_LT(Up, Off) << "released at " << Release;
+    }
+}
+
+// "Cancel" sinks while held, comes up at the release, and the dialog goes
+// on: twice pressed, and "Okay" still ends it.
+TEST(DialogDemo, CancelTogglesAndTheProgramGoesOn) {
+    RunResult R = RunBuilt(Demo("move 125 120\ndown left\nshot held.png\nup left\n"
+                                "shot once.png\nclick 125 120\nshot twice.png\n" +
+                                PressOkay));
+    EXPECT_EQ(R.ExitCode, 0);
+    ExpectShot(R, "held.png", {.CancelSunken = true});
+    ExpectShot(R, "once.png", FirstScreen);
+    ExpectShot(R, "twice.png", FirstScreen);
+}
+
+// Presses that must find nothing: the outlines of the controls, the window
+// itself, left and right together, the right button alone.
+struct Silent {
+    const char* Name;
+    const char* Input;
+};
+
+class DialogDemoSilent : public ::testing::TestWithParam<Silent> {};
+
+TEST_P(DialogDemoSilent, NothingReacts) {
+    RunResult R = RunBuilt(Demo(std::string(GetParam().Input) + "shot after.png\n" + PressOkay));
+    EXPECT_EQ(R.ExitCode, 0) << R.Stderr;
+    ExpectShot(R, "after.png", FirstScreen);
+    // A reaction of any control starts by hiding the pointer.
+    size_t From = ScriptLine(R, 2), Shot = FindLine(R.Trace, "script", From + 1);
+    while (Shot != std::string::npos && R.Trace[Shot].find("shot after.png") == std::string::npos)
+        Shot = FindLine(R.Trace, "script", Shot + 1);
+    ASSERT_NE(From, std::string::npos);
+    ASSERT_NE(Shot, std::string::npos);
+    EXPECT_FALSE(Contains(CallsBetween(R, From, Shot), 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, DialogDemoSilent,
+    ::testing::Values(
+        Silent{"OkayLeftEdge", "click 80 90\n"}, Silent{"OkayRightEdge", "click 130 90\n"},
+        Silent{"OkayTopEdge", "click 105 80\n"}, Silent{"OkayBottomEdge", "click 105 100\n"},
+        Silent{"CancelLeftEdge", "click 80 120\n"}, Silent{"CancelBottomEdge", "click 125 130\n"},
+        Silent{"CloseBoxLeft", "click 35 60\n"}, Silent{"CloseBoxRight", "click 48 60\n"},
+        Silent{"CloseBoxTop", "click 40 52\n"}, Silent{"CloseBoxBottom", "click 40 68\n"},
+        Silent{"FieldLeft", "click 60 210\n"}, Silent{"FieldRight", "click 200 210\n"},
+        Silent{"FieldTop", "click 100 200\n"}, Silent{"FieldBottom", "click 100 220\n"},
+        Silent{"TitleBar", "click 300 60\n"}, Silent{"ClientArea", "click 300 250\n"},
+        Silent{"BothButtonsOnOkay", "move 105 90\ndown right\ndown left\nup left\nup right\n"},
+        Silent{"BothButtonsOnCloseBox", "move 41 60\ndown right\ndown left\nup left\nup right\n"},
+        Silent{"BothButtonsOnField", "move 100 210\ndown right\ndown left\nup left\nup right\n"},
+        Silent{"RightButtonOnField", "click 100 210 right\n"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The first pixels inside each control react: "Okay" ends the program, the
+// close box closes the window, the field takes keys.
+TEST(DialogDemo, InnermostCornersReact) {
+    for (const char* At : {"81 81", "129 99"}) {
+        RunResult R = RunBuilt(Demo(std::string("click ") + At + "\n"));
+        EXPECT_EQ(R.ExitCode, 0) << "Okay at " << At << ": " << R.Stderr;
+    }
+    for (const char* At : {"36 53", "47 67"}) {
+        RunResult R =
+            RunBuilt(Demo(std::string("click ") + At + "\nshot closed.png\n" + PressOkay));
+        EXPECT_EQ(R.ExitCode, 0);
+        ExpectShot(R, "closed.png", Closed);
+    }
+    for (const char* At : {"61 201", "199 219"}) {
+        RunResult R = RunBuilt(Demo(std::string("click ") + At +
+                                    "\ntype ab\nkey Enter\nshot typed.png\n" + PressOkay));
+        EXPECT_EQ(R.ExitCode, 0);
+        ExpectShot(R, "typed.png", {.FieldKeys = "ab"});
+    }
+}
+
+// The close box darkens while held; the release, even outside it, leaves the
+// desktop with both buttons. Afterwards its place is dead, "Cancel" still
+// works, a press at the field's place brings the field back for typing, and
+// "Okay" still ends the program.
+TEST(DialogDemo, CloseBoxAndAfterwards) {
+    // Lines: 1 wait, 2 move, 3 down, 4 wait, 5 shot, 6 move, 7 up, 8 shot,
+    // 9 click, 10 shot, 11 move, 12 down, 13 shot, 14 up, 15 click, 16 type,
+    // 17 key, 18 shot, 19 click.
+    RunResult R = RunBuilt(Demo("move 41 60\ndown left\nwait 300\nshot held.png\n"
+                                "move 300 400\nup left\nshot closed.png\n"
+                                "click 41 60\nshot dead.png\n"
+                                "move 125 120\ndown left\nshot cancel.png\nup left\n"
+                                "click 100 210\ntype abc\nkey Enter\nshot back.png\n" +
+                                PressOkay));
+    EXPECT_EQ(R.ExitCode, 0) << R.Stderr;
+    ExpectShot(R, "held.png", {.CloseBoxHeld = true});
+    ExpectShot(R, "closed.png", Closed);
+    ExpectShot(R, "dead.png", Closed);
+    ExpectShot(R, "cancel.png", {.Window = false, .CancelSunken = true, .Field = false});
+    ExpectShot(R, "back.png", {.Window = false, .FieldKeys = "abc"});
+    size_t Press = ScriptLine(R, 9), Shot = ScriptLine(R, 10);
+    ASSERT_NE(Press, std::string::npos);
+    ASSERT_NE(Shot, std::string::npos);
+    EXPECT_FALSE(Contains(CallsBetween(R, Press, Shot), 2)) << "a closed window's box reacted";
+}
+
+// The example script, step by step.
+TEST(DialogDemo, ExampleScript) {
+    std::ifstream In(std::filesystem::path(DIALOGKIT_SOURCE_DIR) / "examples" / "demo.script");
+    std::ostringstream Text;
+    Text << In.rdbuf();
+    ASSERT_FALSE(Text.str().empty());
+    RunSpec Spec;
+    Spec.Program = "dialogdemo";
+    Spec.Script = Text.str();
+    Spec.EndShot = false;
+    RunResult R = RunBuilt(Spec);
+    EXPECT_EQ(R.ExitCode, 0) << R.Stderr;
+    ExpectShot(R, "demo-0-start.png", FirstScreen);
+    ExpectShot(R, "demo-1-cancel.png", FirstScreen);
+    ExpectShot(R, "demo-2-cancel-again.png", FirstScreen);
+    ExpectShot(R, "demo-3-typed.png", {.FieldKeys = "Hellp\bo"});
+    ExpectShot(R, "demo-4-closebox-held.png", {.CloseBoxHeld = true, .FieldKeys = "Hellp\bo"});
+    ExpectShot(R, "demo-5-closed.png", Closed);
+    ExpectShot(R, "demo-6-field-back.png", {.Window = false, .FieldKeys = "again"});
+    ExpectShot(R, "demo-7-okay-held.png",
+               {.Window = false, .OkaySunken = true, .FieldKeys = "again"});
+}
+
+// Without a mouse driver the dialog is drawn, nothing reacts, and the run
+// ends when the script's input is used up.
+TEST(DialogDemo, WithoutMouseDriverNothingReacts) {
+    RunSpec Spec = Demo(PressOkay + "click 41 60\n");
+    Spec.Env["DIALOGKIT_MOUSE"] = "none";
+    Spec.EndShot = true;
+    RunResult R = RunBuilt(Spec);
+    EXPECT_EQ(R.ExitCode, 3);
+    EXPECT_NE(R.Stderr.find("input ended"), std::string::npos) << R.Stderr;
+    ASSERT_TRUE(R.EndShot);
+    EXPECT_EQ(ComparePictures(*R.EndShot, DemoScreen(FirstScreen)), "");
+    EXPECT_EQ(MouseCalls(R.Trace), std::vector<int>{0});
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+// harness.cpp - running the built programs and reading back their output.
+#include "tests/programs/harness.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+// ---- files ----
+static std::string ReadFile(const fs::path& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    std::ostringstream Text;
+    Text << In.rdbuf();
+    return Text.str();
+}
+
+static void WriteFile(const fs::path& Path, const std::string& Text) {
+    std::ofstream Out(Path, std::ios::binary);
+    Out << Text;
+}
+
+static std::vector<std::string> SplitLines(const std::string& Text) {
+    std::vector<std::string> Lines;
+    std::istringstream In(Text);
+    for (std::string Line; std::getline(In, Line);) Lines.push_back(Line);
+    return Lines;
+}
+
+// ---- PNG read-back ----
+// libpng reports errors by longjmp; nothing here owns memory across it but
+// the read struct, which the caller destroys.
+std::optional<Picture> ReadPicture(const std::string& Path, std::vector<uint32_t>* Palette) {
+    FILE* File = std::fopen(Path.c_str(), "rb");
+    if (!File) return std::nullopt;
+    png_structp Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop Info = Png ? png_create_info_struct(Png) : nullptr;
+    std::optional<Picture> Result;
+    if (Png && Info && setjmp(png_jmpbuf(Png)) == 0) {
+        png_init_io(Png, File);
+        png_read_png(Png, Info, PNG_TRANSFORM_PACKING, nullptr);
+        png_uint_32 W = png_get_image_width(Png, Info), H = png_get_image_height(Png, Info);
+        png_colorp Colours = nullptr;
+        int ColourCount = 0;
+        png_get_PLTE(Png, Info, &Colours, &ColourCount);
+        if (W == PicWidth && H == PicHeight &&
+            png_get_color_type(Png, Info) == PNG_COLOR_TYPE_PALETTE &&
+            png_get_bit_depth(Png, Info) <= 8 && ColourCount >= 16) {
+            png_bytepp Rows = png_get_rows(Png, Info);
+            Picture Pic;
+            for (int Y = 0; Y < PicHeight; ++Y)
+                std::memcpy(&Pic.Px[static_cast<size_t>(Y) * PicWidth], Rows[Y], PicWidth);
+            if (Palette) {
+                Palette->clear();
+                for (int I = 0; I < 16; ++I)
+                    Palette->push_back(uint32_t{Colours[I].red} << 16 |
+                                       uint32_t{Colours[I].green} << 8 | Colours[I].blue);
+            }
+            Result = std::move(Pic);
+        }
+    }
+    png_destroy_read_struct(Png ? &Png : nullptr, Info ? &Info : nullptr, nullptr);
+    std::fclose(File);
+    return Result;
+}
+
+std::string ComparePictures(const Picture& Got, const Picture& Want) {
+    int Differ = 0;
+    std::ostringstream Where;
+    for (int Y = 0; Y < PicHeight; ++Y)
+        for (int X = 0; X < PicWidth; ++X)
+            if (Got.At(X, Y) != Want.At(X, Y)) {
+                if (++Differ <= 8)
+                    Where << " (" << X << "," << Y << ") is " << int{Got.At(X, Y)} << " not "
+                          << int{Want.At(X, Y)} << ";";
+            }
+    if (Differ == 0) return "";
+    return std::to_string(Differ) + " pixels differ:" + Where.str();
+}
+
+// ---- one run ----
+std::optional<Picture> RunResult::Shot(const std::string& Name) const {
+    return ReadPicture((fs::path(Folder) / Name).string());
+}
+
+// A fresh folder for one run, below the test's own scratch folder.
+static fs::path MakeScratch() {
+    fs::path Base = fs::path(DIALOGKIT_SCRATCH_DIR);
+    fs::create_directories(Base);
+    std::string Template = (Base / "run-XXXXXX").string();
+    if (!mkdtemp(Template.data())) ADD_FAILURE() << "cannot make a scratch folder";
+    return Template;
+}
+
+// The environment of the child: the parent's without any DIALOGKIT_ setting,
+// plus the run's own.
+static std::vector<std::string> ChildEnvironment(const std::map<std::string, std::string>& Env) {
+    std::vector<std::string> Vars;
+    for (char** E = environ; *E; ++E)
+        if (std::strncmp(*E, "DIALOGKIT_", 10) != 0) Vars.emplace_back(*E);
+    for (const auto& [Name, Value] : Env) Vars.push_back(Name + "=" + Value);
+    return Vars;
+}
+
+// Longest a run may take before the harness stops it: far beyond any
+// scripted run, only there so a broken program cannot hang the suite.
+constexpr auto RunLimit = std::chrono::seconds(60);
+
+RunResult RunBuilt(const RunSpec& Spec) {
+    RunResult Result;
+    const fs::path Bin = DIALOGKIT_BIN_DIR;
+    const fs::path Folder = MakeScratch();
+    Result.Folder = Folder.string();
+    Result.Cleanup = std::shared_ptr<const void>(nullptr, [Folder](const void*) {
+        std::error_code Ignored;
+        if (!::testing::Test::HasFailure()) fs::remove_all(Folder, Ignored);
+    });
+
+    const fs::path Driver = Bin / "vga16.drv";
+    if (Spec.Driver == DriverPlace::CurrentDir || Spec.Driver == DriverPlace::Both)
+        fs::copy_file(Driver, Folder / "vga16.drv");
+    if (Spec.Driver == DriverPlace::BgiDir || Spec.Driver == DriverPlace::Both) {
+        fs::create_directory(Folder / "bgi");
+        fs::copy_file(Driver, Folder / "bgi" / "vga16.drv");
+    }
+
+    std::map<std::string, std::string> Env = Spec.Env;
+    Env.emplace("DIALOGKIT_DISPLAY", "headless");
+    if (!Spec.Script.empty()) {
+        WriteFile(Folder / "input.script", Spec.Script);
+        Env["DIALOGKIT_SCRIPT"] = (Folder / "input.script").string();
+    }
+    if (Spec.EndShot) Env["DIALOGKIT_SCREENSHOT"] = (Folder / "end.png").string();
+    if (Spec.Trace) Env["DIALOGKIT_TRACE"] = (Folder / "trace.txt").string();
+    const fs::path StdinPath = Spec.Stdin ? Folder / "stdin.txt" : fs::path("/dev/null");
+    if (Spec.Stdin) WriteFile(StdinPath, *Spec.Stdin);
+
+    const std::vector<std::string> Vars = ChildEnvironment(Env);
+    std::vector<char*> EnvPtrs;
+    for (const std::string& V : Vars) EnvPtrs.push_back(const_cast<char*>(V.c_str()));
+    EnvPtrs.push_back(nullptr);
+    const std::string Exe = (Bin / Spec.Program).string();
+    char* Argv[] = {const_cast<char*>(Exe.c_str()), nullptr};
+    const std::string OutPath = (Folder / "stdout.txt").string();
+    const std::string ErrPath = (Folder / "stderr.txt").string();
+
+    pid_t Child = fork();
+    if (Child == 0) {
+        // Only async-signal-safe calls from here to exec.
+        int In = open(StdinPath.c_str(), O_RDONLY);
+        int Out = open(OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int Err = open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (In < 0 || Out < 0 || Err < 0 || chdir(Folder.c_str()) != 0) _exit(126);
+        dup2(In, 0);
+        dup2(Out, 1);
+        dup2(Err, 2);
+        execve(Exe.c_str(), Argv, EnvPtrs.data());
+        _exit(127);
+    }
+    if (Child < 0) {
+        ADD_FAILURE() << "fork failed";
+        return Result;
+    }
+    int Status = 0;
+    const auto Deadline = std::chrono::steady_clock::now() + RunLimit;
+    while (waitpid(Child, &Status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > Deadline) {
+            kill(Child, SIGKILL);
+            waitpid(Child, &Status, 0);
+            ADD_FAILURE() << Spec.Program << " still ran after " << RunLimit.count() << " s";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (WIFEXITED(Status)) Result.ExitCode = WEXITSTATUS(Status);
+
+    Result.Stdout = ReadFile(OutPath);
+    Result.Stderr = ReadFile(ErrPath);
+    Result.Trace = SplitLines(ReadFile(Folder / "trace.txt"));
+    if (Spec.EndShot) Result.EndShot = ReadPicture((Folder / "end.png").string());
+    return Result;
+}
+
+// ---- the trace ----
+std::vector<int> MouseCalls(const std::vector<std::string>& Trace, size_t From) {
+    std::vector<int> Calls;
+    for (size_t I = From; I < Trace.size(); ++I) {
+        unsigned Ax = 0;
+        if (std::sscanf(Trace[I].c_str(), "int33 AX=%4x", &Ax) == 1)
+            Calls.push_back(static_cast<int>(Ax));
+    }
+    return Calls;
+}
+
+size_t FindLine(const std::vector<std::string>& Trace, const std::string& Prefix, size_t From) {
+    for (size_t I = From; I < Trace.size(); ++I)
+        if (Trace[I].rfind(Prefix, 0) == 0) return I;
+    return std::string::npos;
+}

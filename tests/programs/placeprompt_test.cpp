@@ -1,0 +1,181 @@
+// placeprompt_test.cpp - the placement prompt program, run headless.
+#include <gtest/gtest.h>
+
+#include "tests/programs/harness.h"
+#include "tests/programs/pictures.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+const char* const NoGraphics = "BGI Error: Graphics not initialized (use InitGraph)";
+
+RunSpec Prompt(std::string Script) {
+    RunSpec Spec;
+    Spec.Program = "placeprompt";
+    Spec.Script = std::move(Script);
+    return Spec;
+}
+
+// The screen after the line: blue, with the prompt's white pixels only in
+// its 256 x 8 cell row, and those spell the prompt.
+TEST(PlacePrompt, ScreenShowsDesktopAndPromptAfterTheLine) {
+    RunResult R = RunBuilt(Prompt("type D\nkey Enter\n"));
+    EXPECT_EQ(R.ExitCode, 0) << R.Stdout << R.Stderr;
+    ASSERT_TRUE(R.EndShot);
+    std::vector<uint32_t> Palette;
+    ASSERT_TRUE(ReadPicture(R.Folder + "/end.png", &Palette));
+    EXPECT_EQ(Palette[1], 0x0000AAu);
+    EXPECT_EQ(Palette[15], 0xFFFFFFu);
+    int White = 0;
+    for (int Y = 0; Y < PicHeight; ++Y)
+        for (int X = 0; X < PicWidth; ++X) {
+            uint8_t C = R.EndShot->At(X, Y);
+            ASSERT_TRUE(C == CBlue || C == CWhite) << X << "," << Y << " is " << int{C};
+            if (C != CWhite) continue;
+            ++White;
+            EXPECT_TRUE(X >= 10 && X <= 265 && Y >= 460 && Y <= 467) << X << "," << Y;
+        }
+    EXPECT_GT(White, 100);
+    EXPECT_EQ(ComparePictures(*R.EndShot, PromptScreen()), "");
+}
+
+// Graphics mode comes on once and stays on; the program ends with 0.
+TEST(PlacePrompt, LeavesGraphicsModeOn) {
+    RunResult R = RunBuilt(Prompt("key Enter\n"));
+    EXPECT_EQ(R.ExitCode, 0);
+    EXPECT_NE(FindLine(R.Trace, "graphics on"), std::string::npos);
+    EXPECT_EQ(FindLine(R.Trace, "graphics off"), std::string::npos);
+    ASSERT_FALSE(R.Trace.empty());
+    EXPECT_EQ(R.Trace.back(), "exit 0");
+}
+
+// Any line ends the wait, from a script or from standard input; input that
+// ends before Enter stops the program with the console error.
+struct LineCase {
+    const char* Name;
+    const char* Script; // "" for standard input
+    const char* Stdin;
+    int Exit;
+};
+
+class PlacePromptLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(PlacePromptLine, EndsAsTheInputSays) {
+    const LineCase& C = GetParam();
+    RunSpec Spec = Prompt(C.Script);
+    if (!*C.Script) Spec.Stdin = C.Stdin;
+    RunResult R = RunBuilt(Spec);
+    EXPECT_EQ(R.ExitCode, C.Exit) << R.Stdout << R.Stderr;
+    if (C.Exit == 100) {
+        EXPECT_NE(R.Stdout.find("Runtime error 100: console input ended"), std::string::npos)
+            << R.Stdout;
+    } else {
+        EXPECT_EQ(R.Stdout.find("Runtime error"), std::string::npos) << R.Stdout;
+    }
+    // Whatever was typed, the screen is the desktop and the prompt.
+    ASSERT_TRUE(R.EndShot);
+    EXPECT_EQ(ComparePictures(*R.EndShot, PromptScreen()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PlacePromptLine,
+    ::testing::Values(
+        LineCase{"ScriptLine", "type Dialog\nkey Enter\n", "", 0},
+        LineCase{"ScriptEmptyLine", "key Enter\n", "", 0},
+        LineCase{"ScriptEditedLine", "type Bx\nkey Backspace\nkey Enter\n", "", 0},
+        LineCase{"StdinLine", "", "Button\n", 0}, LineCase{"StdinEmptyLine", "", "\n", 0},
+        LineCase{"StdinCrLf", "", "D\r\n", 0}, LineCase{"StdinNoEnter", "", "Dialog", 100},
+        LineCase{"StdinEmpty", "", "", 100}, LineCase{"ScriptNoEnter", "type Dialog\n", "", 100}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The driver is looked for in the current directory only: a driver in bgi/
+// does not help, and without one nothing is drawn.
+TEST(PlacePrompt, DriverOnlyInBgiIsNotEnough) {
+    for (DriverPlace Place : {DriverPlace::BgiDir, DriverPlace::Nowhere}) {
+        RunSpec Spec = Prompt("key Enter\n");
+        Spec.Driver = Place;
+        RunResult R = RunBuilt(Spec);
+        EXPECT_EQ(R.ExitCode, 1);
+        EXPECT_EQ(R.Stdout, std::string(NoGraphics) + "\n");
+        EXPECT_FALSE(R.EndShot) << "nothing may be drawn";
+        EXPECT_EQ(FindLine(R.Trace, "graphics on"), std::string::npos);
+    }
+}
+
+// The driver in both places: the current directory's serves.
+TEST(PlacePrompt, DriverInCurrentDirectoryServes) {
+    RunSpec Spec = Prompt("key Enter\n");
+    Spec.Driver = DriverPlace::Both;
+    RunResult R = RunBuilt(Spec);
+    EXPECT_EQ(R.ExitCode, 0);
+    ASSERT_TRUE(R.EndShot);
+    EXPECT_EQ(ComparePictures(*R.EndShot, PromptScreen()), "");
+}
+
+// What the heap charges for one block: rounded up to 8 bytes, plus 8.
+constexpr size_t HeapCost(size_t Bytes) {
+    return (Bytes + 7) / 8 * 8 + 8;
+}
+constexpr size_t TablesCost = 2 * HeapCost(ControlSlots * sizeof(ControlRec));
+
+// The tables come before graphics mode, the image block after it.
+TEST(PlacePrompt, HeapTooSmallStopsWith203) {
+    struct {
+        size_t Heap;
+        bool GraphicsOn;
+    } Cases[] = {{0, false},
+                 {HeapCost(ControlSlots * sizeof(ControlRec)) + 100, false},
+                 {TablesCost - 1, false},
+                 {TablesCost + 100, true}};
+    for (const auto& C : Cases) {
+        RunSpec Spec = Prompt("key Enter\n");
+        Spec.Env["DIALOGKIT_HEAP"] = std::to_string(C.Heap);
+        RunResult R = RunBuilt(Spec);
+        EXPECT_EQ(R.ExitCode, 203) << "heap " << C.Heap;
+        EXPECT_EQ(R.Stdout, "Runtime error 203: heap overflow\n") << "heap " << C.Heap;
+        EXPECT_EQ(FindLine(R.Trace, "graphics on") != std::string::npos, C.GraphicsOn)
+            << "heap " << C.Heap;
+        // Stopped after graphics mode: the desktop is there, the prompt not.
+        if (C.GraphicsOn) {
+            ASSERT_TRUE(R.EndShot);
+            EXPECT_EQ(ComparePictures(*R.EndShot, Filled(CBlue)), "");
+        }
+    }
+}
+
+// Enough for the tables and the region's image, though not for the
+// whole-screen image: the program runs through.
+TEST(PlacePrompt, ImageBlockNeedsOnlyTheRegion) {
+    RunSpec Spec = Prompt("key Enter\n");
+    Spec.Env["DIALOGKIT_HEAP"] = std::to_string(TablesCost + HeapCost(4 + 21 * 4 * 3));
+    RunResult R = RunBuilt(Spec);
+    EXPECT_EQ(R.ExitCode, 0) << R.Stdout;
+    ASSERT_TRUE(R.EndShot);
+    EXPECT_EQ(ComparePictures(*R.EndShot, PromptScreen()), "");
+}
+
+// With a mouse driver, start-up configures it and InitToolkit's one hide
+// and one show are the only calls in graphics mode; without one, only the
+// detection call reaches the interrupt, and the screen is the same.
+TEST(PlacePrompt, MouseCallsWithAndWithoutDriver) {
+    RunResult With = RunBuilt(Prompt("key Enter\n"));
+    EXPECT_EQ(With.ExitCode, 0);
+    size_t On = FindLine(With.Trace, "graphics on");
+    ASSERT_NE(On, std::string::npos);
+    std::vector<int> Before = MouseCalls(With.Trace), After = MouseCalls(With.Trace, On);
+    Before.resize(Before.size() - After.size());
+    ASSERT_FALSE(Before.empty());
+    EXPECT_EQ(Before.front(), 0);
+    EXPECT_EQ(Before.back(), 1) << "InitMouse ends by showing the pointer";
+    EXPECT_EQ(After, (std::vector<int>{2, 1}));
+
+    RunSpec Spec = Prompt("key Enter\n");
+    Spec.Env["DIALOGKIT_MOUSE"] = "none";
+    RunResult Without = RunBuilt(Spec);
+    EXPECT_EQ(Without.ExitCode, 0);
+    EXPECT_EQ(MouseCalls(Without.Trace), std::vector<int>{0});
+    ASSERT_TRUE(Without.EndShot);
+    EXPECT_EQ(ComparePictures(*Without.EndShot, PromptScreen()), "");
+}
+
+} // namespace
