@@ -34,15 +34,15 @@ TEST_F(ToolkitTest, HitTestRule) {
         int16_t Left, Top, Right, Bottom;
         bool Inside;
     } Cases[] = {
-        {0, 5, -1, 0, 10, 10, true},           // 0 lies right of an edge at -1
-        {0, 5, 0, 0, 10, 10, false},           // not right of an edge at 0
-        {10, 5, 0, 0, 10, 10, false},          // on the right bound
-        {5, 0, 0, 0, 10, 10, false},           // on the top bound
-        {5, 10, 0, 0, 10, 10, false},          // on the bottom bound
-        {1, 1, 0, 0, 10, 10, true},            // first pixel inside
-        {40000, 5, -32768, 0, 32767, 10, false},  // beyond every 16-bit bound
+        {0, 5, -1, 0, 10, 10, true},             // 0 lies right of an edge at -1
+        {0, 5, 0, 0, 10, 10, false},             // not right of an edge at 0
+        {10, 5, 0, 0, 10, 10, false},            // on the right bound
+        {5, 0, 0, 0, 10, 10, false},             // on the top bound
+        {5, 10, 0, 0, 10, 10, false},            // on the bottom bound
+        {1, 1, 0, 0, 10, 10, true},              // first pixel inside
+        {40000, 5, -32768, 0, 32767, 10, false}, // beyond every 16-bit bound
         {32766, 5, -32768, 0, 32767, 10, true},
-        {65535, 5, -1, 0, -2, 10, false},      // large pointer never below a negative bound
+        {65535, 5, -1, 0, -2, 10, false}, // large pointer never below a negative bound
     };
     for (const Case& C : Cases) {
         MouseX = C.X;
@@ -65,7 +65,7 @@ TEST(ToolkitNoDriver, StartsAndNeverReacts) {
     CreateButton(0, 0, 100, 100, "Okay", 1);
     CreateWindow(0, 0, 200, 200, "W");
     CreateTextField(0, 100, 0);
-    TextFields[1].X1 = -1;  // a pointer reading of 0, 0 would lie inside
+    TextFields[1].X1 = -1; // a pointer reading of 0, 0 would lie inside
     TextFields[1].Y = -1;
     Screen Before = CaptureScreen();
     for (int i = 0; i < 3; ++i) ProcessEvents();
