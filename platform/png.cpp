@@ -1,9 +1,11 @@
 // png.cpp - screenshots: the framebuffer as a 640 x 480, 8-bit indexed-colour
 // PNG whose 16-entry palette is the device palette.
 #include <png.h>
+#include <sys/stat.h>
 
 #include <csetjmp>
 #include <cstdio>
+#include <string>
 
 #include "platform/video.h"
 
@@ -45,13 +47,22 @@ static bool WritePngStream(FILE* File) {
     return true;
 }
 
-// Writes the screenshot; a failed write leaves no partial file behind.
+// Writes the screenshot. A regular file (or a new one) is written under a
+// temporary name beside it and renamed into place, so a failed write leaves
+// the old file as it was and nothing half-written; anything else (a device,
+// a pipe) is written directly and never removed.
 bool VideoWritePng(const char* Path) {
     if (Path == nullptr || *Path == '\0') return false;
-    FILE* File = std::fopen(Path, "wb");
+    struct stat Info;
+    bool Direct = stat(Path, &Info) == 0 && !S_ISREG(Info.st_mode);
+    if (Direct && S_ISDIR(Info.st_mode)) return false;
+    std::string Target = Direct ? std::string(Path) : std::string(Path) + ".tmp";
+    FILE* File = std::fopen(Target.c_str(), "wb");
     if (File == nullptr) return false;
     bool Ok = WritePngStream(File);
     if (std::fclose(File) != 0) Ok = false;
-    if (!Ok) std::remove(Path);
+    if (Direct) return Ok;
+    if (Ok && std::rename(Target.c_str(), Path) != 0) Ok = false;
+    if (!Ok) std::remove(Target.c_str());
     return Ok;
 }

@@ -1,6 +1,7 @@
 // png_test.cpp - screenshots read back with libpng: indexed colour,
 // 640 x 480, the device palette and one pixel per framebuffer pixel.
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -73,5 +74,26 @@ TEST_F(GraphTest, ScreenshotToAnUnwritablePathFails) {
     EXPECT_FALSE(VideoWritePng("/nonexistent-folder/shot.png"));
     EXPECT_FALSE(VideoWritePng(""));
     EXPECT_FALSE(VideoWritePng(testing::TempDir().c_str())); // a folder
+    // A device that takes no data: false, and the device is left alone.
     EXPECT_FALSE(VideoWritePng("/dev/full"));
+    struct stat Info;
+    ASSERT_EQ(stat("/dev/full", &Info), 0);
+    EXPECT_TRUE(S_ISCHR(Info.st_mode));
+}
+
+TEST_F(GraphTest, ScreenshotReplacesAnOldFileWholly) {
+    std::string Path = testing::TempDir() + "dialogkit-old-" + std::to_string(getpid()) + ".png";
+    FILE* Old = std::fopen(Path.c_str(), "wb");
+    ASSERT_NE(Old, nullptr);
+    std::fputs(std::string(400000, 'x').c_str(), Old); // longer than any screenshot
+    std::fclose(Old);
+    SetFillStyle(SolidFill, 4);
+    Bar(0, 0, 639, 479);
+    ASSERT_TRUE(VideoWritePng(Path.c_str()));
+    PngImage Image;
+    EXPECT_TRUE(ReadPng(Path.c_str(), Image));
+    EXPECT_TRUE(Image.Pixels == Snapshot());
+    struct stat Info;
+    EXPECT_NE(stat((Path + ".tmp").c_str(), &Info), 0); // no temporary left behind
+    std::remove(Path.c_str());
 }
