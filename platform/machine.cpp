@@ -2,16 +2,16 @@
 // the signal handling.
 #include "platform/machine.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "platform/internal.h"
@@ -111,18 +111,42 @@ void MachineEntry::Retake() {
     _exit(2);
 }
 
+// The largest script the machine reads.
+constexpr off_t MaxScriptBytes = 16 * 1024 * 1024;
+
+// Reads a whole file; false with errno set when it cannot be had.
+static bool ReadWholeFile(const std::string& Path, std::string& Text) {
+    const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Fd < 0) return false;
+    struct stat Info;
+    bool Ok = fstat(Fd, &Info) == 0;
+    if (Ok && S_ISDIR(Info.st_mode)) errno = EISDIR, Ok = false;
+    if (Ok && Info.st_size > MaxScriptBytes) errno = EFBIG, Ok = false;
+    char Chunk[4096];
+    while (Ok) {
+        const ssize_t Got = read(Fd, Chunk, sizeof Chunk);
+        if (Got < 0 && errno == EINTR) continue;
+        if (Got < 0) Ok = false;
+        if (Got <= 0) break;
+        Text.append(Chunk, static_cast<std::size_t>(Got));
+        if (Text.size() > static_cast<std::size_t>(MaxScriptBytes)) errno = EFBIG, Ok = false;
+    }
+    const int Saved = errno;
+    close(Fd);
+    errno = Saved;
+    return Ok;
+}
+
 // Reads and parses the script, or refuses to start.
 static void LoadScript(const std::string& Path) {
-    std::ifstream File(Path, std::ios::binary);
-    std::ostringstream Text;
-    if (File) Text << File.rdbuf();
-    if (!File || File.bad())
+    std::string Text;
+    if (!ReadWholeFile(Path, Text))
         StartFailure("DIALOGKIT_SCRIPT: cannot read " + Path + ": " + std::strerror(errno));
     std::vector<ScriptCommand> Commands;
     std::string Error;
-    if (!ParseScript(Text.str(), Path, Commands, Error)) StartFailure(Error);
+    if (!ParseScript(Text, Path, Commands, Error)) StartFailure(Error);
     const std::size_t Slash = Path.rfind('/');
-    PlayerLoad(std::move(Commands), Slash == std::string::npos ? "." : Path.substr(0, Slash + 1));
+    PlayerLoad(std::move(Commands), Slash == std::string::npos ? "" : Path.substr(0, Slash + 1));
 }
 
 // ---- the watchdog: a main thread spinning out of reach of any input ----

@@ -79,7 +79,8 @@ static void PaceToWall() {
 
 static void WriteShot(const ScriptCommand& Cmd) {
     std::string Path = Cmd.Text;
-    if (!Path.empty() && Path[0] != '/' && !ShotFolder.empty()) Path = ShotFolder + "/" + Path;
+    if (!Path.empty() && Path[0] != '/' && !ShotFolder.empty())
+        Path = ShotFolder + (ShotFolder.back() == '/' ? "" : "/") + Path;
     if (!VideoWritePng(Path.c_str()))
         std::fprintf(stderr, "script line %d: cannot write %s\n", Cmd.Line, Path.c_str());
 }
