@@ -73,6 +73,6 @@ TEST(ToolkitNoDriver, StartsAndNeverReacts) {
     EXPECT_EQ(Windows[1].X1, 0);
     EXPECT_EQ(Windows[1].X2, 200);
     EXPECT_EQ(TextFields[1].Text, nullptr);
-    EXPECT_EQ(CaptureScreen(), Before);
+    EXPECT_TRUE(ScreenIs(Picture(Before)));
     for (int i = 1; i <= MaxTextFields; ++i) TextFields[i] = FieldRec{};
 }
