@@ -24,10 +24,11 @@ constexpr int FreshBlockPattern = 0xA5;
 // ---- heap state ----
 static std::size_t HeapSize = 524288; // DIALOGKIT_HEAP
 static std::size_t HeapUsed = 0;      // counted against HeapSize
-// Every block handed out, so they stay reachable for the leak checker.
+// Every block handed out, so they stay reachable for the leak checker; the
+// list itself is never destroyed, not even at process end.
 static std::vector<void*>& HeapBlocks() {
-    static std::vector<void*> Blocks;
-    return Blocks;
+    static auto* Blocks = new std::vector<void*>;
+    return *Blocks;
 }
 
 void HeapReset(std::size_t Bytes) {
