@@ -70,7 +70,12 @@ static std::vector<std::string_view> Words(std::string_view Line) {
 }
 
 static std::string Quoted(std::string_view Word) {
-    return "'" + std::string(Word) + "'";
+    std::string Out;
+    Out.reserve(Word.size() + 2);
+    Out += '\'';
+    Out += Word;
+    Out += '\'';
+    return Out;
 }
 
 // A decimal number in 0..Max; on failure Error says what is wrong with it.
