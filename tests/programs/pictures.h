@@ -38,7 +38,7 @@ struct DemoLooks {
     bool FieldActive = false; // green outline while it takes keys
     // Keys of the field's last edit as typed, Backspace as '\b'; the box shows
     // what they leave, erased cells drawn as the field erases them.
-    std::string_view FieldKeys;
+    std::string_view FieldKeys = {};
 };
 // The demonstration screen in the given looks.
 Picture DemoScreen(const DemoLooks& Looks);

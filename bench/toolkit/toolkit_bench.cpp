@@ -1,0 +1,176 @@
+// toolkit_bench.cpp - how the toolkit and the demonstration keep pace.
+//
+//   RedrawAll        the full redraw of the demonstration screen; its
+//                    counter x_memset is its time over that of a memset of
+//                    the framebuffer measured in the same run (goal <= 10).
+//   ReplayInProcess  examples/demo.script replayed headless, without trace
+//                    or screenshots, in this process: virtual seconds per
+//                    wall second (goal >= 1000).
+//   ReplayProgram    the same replay by the built dialogdemo, process start
+//                    included.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "dialogdemo/demo.h"
+#include "graphics/graph.h"
+#include "mouse/mouse.h"
+#include "platform/testing.h"
+#include "platform/video.h"
+#include "toolkit/toolkit.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// ---- set-up ----
+// A fresh in-process machine with the mouse configured, as the start-up
+// chain leaves it.
+static void FreshMachine() {
+    TestMachineReset();
+    GraphicsDefaults();
+    InitMouse();
+    ToolkitDriverPath = DIALOGKIT_BIN_DIR;
+}
+
+// The demonstration's screen, built as the program builds it.
+static void BuildDemoScreen() {
+    FreshMachine();
+    InitToolkit();
+    CreateWindow(30, 50, 400, 300, "Dialog Box");
+    CreateButton(80, 80, 130, 100, "Okay", 1);
+    CreateButton(80, 110, 170, 130, "Cancel", 1);
+    CreateTextField(60, 200, 200);
+}
+
+// Seconds per memset of the whole framebuffer, timed over many rounds.
+static double MemsetSeconds() {
+    uint8_t* Frame = VideoFramebuffer();
+    constexpr int Rounds = 2000;
+    const auto Start = Clock::now();
+    for (int I = 0; I < Rounds; ++I) {
+        std::memset(Frame, I & 15, ScreenWidth * ScreenHeight);
+        benchmark::ClobberMemory();
+    }
+    return std::chrono::duration<double>(Clock::now() - Start).count() / Rounds;
+}
+
+// ---- the full redraw ----
+static void RedrawAllBench(benchmark::State& State) {
+    BuildDemoScreen();
+    const double Memset = MemsetSeconds();
+    RedrawAll();
+    const auto Start = Clock::now();
+    for (auto _ : State) {
+        RedrawAll();
+        benchmark::ClobberMemory();
+    }
+    const double Redraw = std::chrono::duration<double>(Clock::now() - Start).count() /
+                          static_cast<double>(State.iterations());
+    State.counters["memset_us"] = Memset * 1e6;
+    State.counters["redraw_us"] = Redraw * 1e6;
+    State.counters["x_memset"] = Redraw / Memset;
+}
+BENCHMARK(RedrawAllBench)->Name("RedrawAll")->Unit(benchmark::kMicrosecond);
+
+static void MemsetBench(benchmark::State& State) {
+    BuildDemoScreen();
+    uint8_t* Frame = VideoFramebuffer();
+    int Colour = 0;
+    for (auto _ : State) {
+        std::memset(Frame, ++Colour & 15, ScreenWidth * ScreenHeight);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(MemsetBench)->Name("FramebufferMemset")->Unit(benchmark::kMicrosecond);
+
+// ---- the replay ----
+// The example script without its `shot` lines.
+static std::string ReplayScript() {
+    std::ifstream In(fs::path(DIALOGKIT_SOURCE_DIR) / "examples" / "demo.script");
+    std::ostringstream Out;
+    for (std::string Line; std::getline(In, Line);) {
+        size_t First = Line.find_first_not_of(" \t");
+        if (First != std::string::npos && Line.compare(First, 5, "shot ") == 0) continue;
+        Out << Line << '\n';
+    }
+    return Out.str();
+}
+
+// One replay in-process; the virtual milliseconds it took.
+static uint64_t ReplayOnce(const std::string& Script) {
+    FreshMachine();
+    std::string Error;
+    if (!TestLoadScript(Script, "", Error)) return 0;
+    DialogDemo();
+    return TestClock();
+}
+
+static void ReplayInProcess(benchmark::State& State) {
+    const std::string Script = ReplayScript();
+    double Virtual = 0;
+    const auto Start = Clock::now();
+    for (auto _ : State) Virtual += static_cast<double>(ReplayOnce(Script)) / 1000.0;
+    const double Wall = std::chrono::duration<double>(Clock::now() - Start).count();
+    if (Virtual == 0) State.SkipWithError("examples/demo.script did not replay");
+    State.counters["virtual_s"] = Virtual / static_cast<double>(State.iterations());
+    State.counters["virtual_s_per_s"] = Virtual / Wall;
+}
+BENCHMARK(ReplayInProcess)->Name("ReplayInProcess")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One run of the built program on the script file; its exit code.
+static int RunProgramOnce(const std::string& ScriptPath) {
+    const std::string Exe = std::string(DIALOGKIT_BIN_DIR) + "/dialogdemo";
+    std::vector<std::string> Vars;
+    for (char** E = environ; *E; ++E)
+        if (std::strncmp(*E, "DIALOGKIT_", 10) != 0) Vars.emplace_back(*E);
+    Vars.push_back("DIALOGKIT_DISPLAY=headless");
+    Vars.push_back("DIALOGKIT_SCRIPT=" + ScriptPath);
+    std::vector<char*> Env;
+    for (std::string& V : Vars) Env.push_back(V.data());
+    Env.push_back(nullptr);
+    char* Argv[] = {const_cast<char*>(Exe.c_str()), nullptr};
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&Actions, DIALOGKIT_BIN_DIR);
+    pid_t Child = 0;
+    int Status = -1;
+    if (posix_spawn(&Child, Exe.c_str(), &Actions, nullptr, Argv, Env.data()) == 0)
+        waitpid(Child, &Status, 0);
+    posix_spawn_file_actions_destroy(&Actions);
+    return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+}
+
+static void ReplayProgram(benchmark::State& State) {
+    const std::string Script = ReplayScript();
+    const double VirtualSeconds = static_cast<double>(ReplayOnce(Script)) / 1000.0;
+    const fs::path ScriptPath = fs::temp_directory_path() / "dialogkit-replay-bench.script";
+    std::ofstream(ScriptPath) << Script;
+    double Virtual = 0;
+    const auto Start = Clock::now();
+    for (auto _ : State) {
+        if (RunProgramOnce(ScriptPath.string()) != 0) {
+            State.SkipWithError("dialogdemo did not end with exit code 0");
+            break;
+        }
+        Virtual += VirtualSeconds;
+    }
+    const double Wall = std::chrono::duration<double>(Clock::now() - Start).count();
+    fs::remove(ScriptPath);
+    State.counters["virtual_s"] = VirtualSeconds;
+    State.counters["virtual_s_per_s"] = Virtual / Wall;
+}
+BENCHMARK(ReplayProgram)->Name("ReplayProgram")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
