@@ -103,9 +103,12 @@ static void PollBackend() {
     } else {
         IdlePolls = 0;
     }
+    const uint32_t Changes = InputChanges;
     ActiveBackend->Poll(IdlePolls >= IdleBeforeWait);
-    SeenChanges = InputChanges;
-    SeenVideo = VideoChangeCount();
+    // Input the backend took during this poll counts as new at the next one,
+    // so the polls that answer it do not wait.
+    SeenChanges = Changes;
+    SeenVideo = Video;
 }
 
 void MouseDriverInterrupt(Registers& Regs) {
