@@ -219,11 +219,12 @@ void MachineStart(const char* ProgramName) {
 
     // Where the screen goes: a window by default where one can be had and
     // no script drives the run.
+    // The window backend is asked only when it could be chosen.
     const Backend* Window = WindowBackend();
-    const bool WindowWorks = Window && Window->DisplayAvailable();
-    UseWindow =
-        Settings.Display == DisplayChoice::Window ||
-        (Settings.Display == DisplayChoice::Default && WindowWorks && Settings.Script.empty());
+    const bool AskWindow = Settings.Display == DisplayChoice::Window ||
+                           (Settings.Display == DisplayChoice::Default && Settings.Script.empty());
+    const bool WindowWorks = AskWindow && Window && Window->DisplayAvailable();
+    UseWindow = Settings.Display == DisplayChoice::Window || WindowWorks;
     ActiveBackend = UseWindow && WindowWorks ? Window : &HeadlessBackendRec;
 
     if (Settings.Script.empty())
