@@ -21,6 +21,8 @@ static uint16_t LastX = 0, LastY = 0;
 static int Counter = -1;
 static std::vector<DriverCall> Calls;
 static int ProbeX = -1, ProbeY = -1;
+static int SnapAt = -1;
+static std::vector<uint8_t> Snap;
 
 // Functions 0 (reset), 1 and 2 (visibility counter) and 3 (the table).
 static void RecordingDriver(Registers& Regs) {
@@ -61,7 +63,17 @@ static void RecordingDriver(Registers& Regs) {
     uint8_t Probe = 0xFF;
     if (ProbeX >= 0 && VideoGraphicsMode())
         Probe = VideoFramebuffer()[ProbeY * ScreenWidth + ProbeX];
+    if (static_cast<int>(Calls.size()) == SnapAt) Snap = CaptureScreen();
     Calls.push_back({Function, Counter, KeyPressed(), Probe});
+}
+
+void SnapshotAtCall(int N) {
+    SnapAt = N;
+    Snap.clear();
+}
+
+const std::vector<uint8_t>& Snapshot() {
+    return Snap;
 }
 
 void PlayPointer(std::vector<PointerState> States) {
@@ -75,8 +87,12 @@ void SetProbe(int X, int Y) {
     ProbeY = Y;
 }
 
-const std::vector<DriverCall>& DriverCalls() { return Calls; }
-void ClearDriverCalls() { Calls.clear(); }
+const std::vector<DriverCall>& DriverCalls() {
+    return Calls;
+}
+void ClearDriverCalls() {
+    Calls.clear();
+}
 
 std::string CallSequence() {
     std::string S;
@@ -92,8 +108,12 @@ int PointerReads() {
                                           [](const DriverCall& C) { return C.Function == 3; }));
 }
 
-int PointerCounter() { return Counter; }
-bool PointerPlayedOut() { return PlayedPos >= Played.size(); }
+int PointerCounter() {
+    return Counter;
+}
+bool PointerPlayedOut() {
+    return PlayedPos >= Played.size();
+}
 
 // ---- screen pictures ----
 Screen CaptureScreen() {
@@ -101,7 +121,9 @@ Screen CaptureScreen() {
     return Screen(F, F + ScreenWidth * ScreenHeight);
 }
 
-uint8_t ScreenPixel(int X, int Y) { return VideoFramebuffer()[Y * ScreenWidth + X]; }
+uint8_t ScreenPixel(int X, int Y) {
+    return VideoFramebuffer()[Y * ScreenWidth + X];
+}
 
 Picture::Picture() : Pixels(ScreenWidth * ScreenHeight, Blue) {}
 
@@ -110,7 +132,9 @@ void Picture::Set(int X, int Y, uint8_t Colour) {
         Pixels[Y * ScreenWidth + X] = Colour;
 }
 
-uint8_t Picture::At(int X, int Y) const { return Pixels[Y * ScreenWidth + X]; }
+uint8_t Picture::At(int X, int Y) const {
+    return Pixels[Y * ScreenWidth + X];
+}
 
 void Picture::Fill(int X1, int Y1, int X2, int Y2, uint8_t Colour) {
     for (int Y = std::min(Y1, Y2); Y <= std::max(Y1, Y2); ++Y)
@@ -132,8 +156,7 @@ void Picture::Text(int Left, int Top, std::string_view Text, int Scale, uint8_t 
             for (int Col = 0; Col < 8; ++Col)
                 if (Glyph[Row] & (0x80 >> Col))
                     Fill(CellLeft + Col * Scale, Top + Row * Scale,
-                         CellLeft + Col * Scale + Scale - 1, Top + Row * Scale + Scale - 1,
-                         Colour);
+                         CellLeft + Col * Scale + Scale - 1, Top + Row * Scale + Scale - 1, Colour);
     }
 }
 
@@ -164,7 +187,11 @@ void PaintButton(Picture& P, int X1, int Y1, int X2, int Y2, std::string_view Ca
 }
 
 ::testing::AssertionResult ScreenIs(const Picture& Expected) {
-    Screen Now = CaptureScreen();
+    return ScreenIs(Expected, CaptureScreen());
+}
+
+::testing::AssertionResult ScreenIs(const Picture& Expected, const Screen& Now) {
+    if (Now.size() != Expected.Pixels.size()) return ::testing::AssertionFailure() << "no screen";
     int Wrong = 0;
     std::string Report;
     for (int Y = 0; Y < ScreenHeight; ++Y)
@@ -188,6 +215,7 @@ void ToolkitTest::SetUp() {
     SetIntVec(0x33, RecordingDriver);
     PlayPointer({});
     SetProbe(-1, -1);
+    SnapshotAtCall(-1);
     LastX = LastY = 0;
     for (int i = 1; i <= MaxTextFields; ++i) TextFields[i] = FieldRec{};
     InitMouse();
@@ -196,4 +224,6 @@ void ToolkitTest::SetUp() {
     ClearDriverCalls();
 }
 
-void ToolkitTest::TearDown() { EXPECT_EQ(PointerCounter(), 0) << "hide and show do not balance"; }
+void ToolkitTest::TearDown() {
+    EXPECT_EQ(PointerCounter(), 0) << "hide and show do not balance";
+}

@@ -28,6 +28,9 @@ struct DriverCall {
 void PlayPointer(std::vector<PointerState> States);
 // The pixel whose colour every call records (255 while graphics are off).
 void SetProbe(int X, int Y);
+// The screen as it is at call N (0 = the first since ClearDriverCalls).
+void SnapshotAtCall(int N);
+const std::vector<uint8_t>& Snapshot();
 // Calls since the last ClearDriverCalls.
 const std::vector<DriverCall>& DriverCalls();
 void ClearDriverCalls();
@@ -65,6 +68,7 @@ void PaintButton(Picture& P, int X1, int Y1, int X2, int Y2, std::string_view Ca
 
 // The screen equals the picture; names the first differing pixels if not.
 ::testing::AssertionResult ScreenIs(const Picture& Expected);
+::testing::AssertionResult ScreenIs(const Picture& Expected, const Screen& Actual);
 
 // ---- fixture ----
 // A fresh machine with the recording driver resident, InitMouse and

@@ -58,6 +58,7 @@ TEST(ToolkitNoDriver, StartsAndNeverReacts) {
     TestMachineReset();
     GraphicsDefaults();
     SetIntVec(0x33, nullptr);
+    for (int i = 1; i <= MaxTextFields; ++i) TextFields[i] = FieldRec{};
     InitMouse();
     ASSERT_FALSE(MousePresent);
     ToolkitDriverPath = DIALOGKIT_BIN_DIR;
