@@ -191,21 +191,34 @@ static void SignalWaiter(sigset_t Set) {
     while (sigwait(&Set, &Signal) != 0) {
     }
     PendingExit = 255;
-    MachineExit(255);
+    // The stop path needs the machine lock; a main thread that holds it and
+    // never lets go (a fault) must not keep the program alive.
+    for (int Try = 0; Try < 100; Try++) {
+        if (MachineMutex().try_lock()) MachineExit(255);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    _exit(255);
 }
 
-static void StartThreads() {
+// The two signals, blocked in every thread from the start (threads a
+// backend creates inherit it), so only the waiter takes them.
+static sigset_t StopSignals() {
     sigset_t Set;
     sigemptyset(&Set);
     sigaddset(&Set, SIGINT);
     sigaddset(&Set, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &Set, nullptr);
-    std::thread(SignalWaiter, Set).detach();
+    return Set;
+}
+
+static void StartThreads() {
+    std::thread(SignalWaiter, StopSignals()).detach();
     std::thread(Watchdog).detach();
 }
 
 void MachineStart(const char* ProgramName) {
     MachineEntry Entry;
+    const sigset_t Signals = StopSignals();
+    pthread_sigmask(SIG_BLOCK, &Signals, nullptr);
     ProgramTitle = ProgramName ? ProgramName : "dialogkit";
     std::string Error;
     if (!ReadSettings([](const char* Name) { return std::getenv(Name); }, Settings, Error))

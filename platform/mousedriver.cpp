@@ -94,21 +94,19 @@ static uint16_t ButtonsForRead() {
     return ShownButtons;
 }
 
-// Lets the backend take host events; it may wait when nothing has changed
-// for a while.
+// Lets the backend take host events. It may wait for them once nothing has
+// changed for a while: no input, no drawing and no button state queued. A
+// change made during a poll counts at the next one.
 static void PollBackend() {
     const uint32_t Video = VideoChangeCount();
-    if (InputChanges == SeenChanges && Video == SeenVideo) {
+    if (InputChanges == SeenChanges && Video == SeenVideo && PendingCount == 0) {
         if (IdlePolls < IdleBeforeWait) IdlePolls++;
     } else {
         IdlePolls = 0;
     }
-    const uint32_t Changes = InputChanges;
-    ActiveBackend->Poll(IdlePolls >= IdleBeforeWait);
-    // Input the backend took during this poll counts as new at the next one,
-    // so the polls that answer it do not wait.
-    SeenChanges = Changes;
+    SeenChanges = InputChanges;
     SeenVideo = Video;
+    ActiveBackend->Poll(IdlePolls >= IdleBeforeWait);
 }
 
 void MouseDriverInterrupt(Registers& Regs) {

@@ -70,11 +70,16 @@ void ClockKeyRead() {
     LastKeyTime = Now;
 }
 
-// A script shown in a window plays at the speed of real time.
+// A script shown in a window plays at the speed of real time; the window
+// is kept presented and closable while the script's time catches up.
 static void PaceToWall() {
     if (!UseWindow || MachineInput != InputMode::Script) return;
     const auto Due = WallStart + std::chrono::milliseconds(Now);
-    if (Due > std::chrono::steady_clock::now()) std::this_thread::sleep_until(Due);
+    while (std::chrono::steady_clock::now() < Due) {
+        ActiveBackend->Poll(false);
+        std::this_thread::sleep_until(
+            std::min(Due, std::chrono::steady_clock::now() + std::chrono::milliseconds(10)));
+    }
 }
 
 static void WriteShot(const ScriptCommand& Cmd) {
