@@ -201,6 +201,25 @@ TEST(DialogDemo, CloseBoxAndAfterwards) {
     EXPECT_FALSE(Contains(CallsBetween(R, Press, Shot), 2)) << "a closed window's box reacted";
 }
 
+// Keys typed before the field takes keys wait for it; a Ctrl-Break during
+// an edit ends the program at the next key read with "^C" and exit 255,
+// graphics mode left on.
+TEST(DialogDemo, TypeAheadAndCtrlBreakInTheField) {
+    RunResult R = RunBuilt(Demo("type xy\nclick 100 210\nkey Enter\nshot typed.png\n" + PressOkay));
+    EXPECT_EQ(R.ExitCode, 0);
+    ExpectShot(R, "typed.png", {.FieldKeys = "xy"});
+
+    RunSpec Spec = Demo("click 100 210\ntype ab\nkey Ctrl-Break\n");
+    Spec.EndShot = true;
+    RunResult Break = RunBuilt(Spec);
+    EXPECT_EQ(Break.ExitCode, 255);
+    EXPECT_NE(Break.Stdout.find("^C"), std::string::npos) << Break.Stdout;
+    EXPECT_EQ(FindLine(Break.Trace, "graphics off"), std::string::npos);
+    ASSERT_TRUE(Break.EndShot);
+    EXPECT_EQ(ComparePictures(*Break.EndShot, DemoScreen({.FieldActive = true, .FieldKeys = "ab"})),
+              "");
+}
+
 // The example script, step by step.
 TEST(DialogDemo, ExampleScript) {
     std::ifstream In(std::filesystem::path(DIALOGKIT_SOURCE_DIR) / "examples" / "demo.script");
