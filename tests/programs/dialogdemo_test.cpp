@@ -128,8 +128,9 @@ TEST_P(DialogDemoSilent, NothingReacts) {
     RunResult R = RunBuilt(Demo(std::string(GetParam().Input) + "shot after.png\n" + PressOkay));
     EXPECT_EQ(R.ExitCode, 0) << R.Stderr;
     ExpectShot(R, "after.png", FirstScreen);
-    // A reaction of any control starts by hiding the pointer.
-    size_t From = ScriptLine(R, 2), Shot = FindLine(R.Trace, "script", From + 1);
+    // A reaction of any control starts by hiding the pointer: none may come
+    // between the first press and the screenshot.
+    size_t From = ScriptLine(R, 2), Shot = From;
     while (Shot != std::string::npos && R.Trace[Shot].find("shot after.png") == std::string::npos)
         Shot = FindLine(R.Trace, "script", Shot + 1);
     ASSERT_NE(From, std::string::npos);

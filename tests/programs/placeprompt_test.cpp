@@ -147,7 +147,10 @@ TEST(PlacePrompt, HeapTooSmallStopsWith203) {
 // whole-screen image: the program runs through.
 TEST(PlacePrompt, ImageBlockNeedsOnlyTheRegion) {
     RunSpec Spec = Prompt("key Enter\n");
-    Spec.Env["DIALOGKIT_HEAP"] = std::to_string(TablesCost + HeapCost(4 + 21 * 4 * 3));
+    // The 21 x 21 region in the library's planar image format: a 4-byte
+    // header, then per row four planes of 3 bytes.
+    constexpr size_t RegionImage = 4 + 21 * 4 * 3;
+    Spec.Env["DIALOGKIT_HEAP"] = std::to_string(TablesCost + HeapCost(RegionImage));
     RunResult R = RunBuilt(Spec);
     EXPECT_EQ(R.ExitCode, 0) << R.Stdout;
     ASSERT_TRUE(R.EndShot);
