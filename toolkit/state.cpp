@@ -35,10 +35,11 @@ std::string_view ShortStringText(const ShortString& S) {
     return std::string_view(S.Chars, S.Length);
 }
 
-// An index outside a table is a fault of the caller: stop before touching
-// memory that is not the table's.
+// An index outside a table, or a table used before InitToolkit, is a fault
+// of the caller: stop before touching memory that is not the table's.
 void SlotOutOfRange(int Slot, int Slots) {
-    std::fprintf(stderr, "toolkit: slot %d outside table of %d slots\n", Slot, Slots);
+    std::fprintf(stderr, "toolkit: slot %d outside table of %d slots (or table not allocated)\n",
+                 Slot, Slots);
     std::abort();
 }
 

@@ -28,7 +28,8 @@ struct ControlRec {
 };
 
 // A table indexed from 1 to Slots over a block of Slots records. An index
-// outside the table stops the process rather than touch foreign memory.
+// outside the table, or a table not yet allocated, stops the process rather
+// than touch foreign memory.
 template <typename Rec, int Slots> struct SlotTable {
     Rec* Block;
     Rec& operator[](int Slot) const;
@@ -72,6 +73,6 @@ void RedrawAll();
 [[noreturn]] void SlotOutOfRange(int Slot, int Slots);
 
 template <typename Rec, int Slots> Rec& SlotTable<Rec, Slots>::operator[](int Slot) const {
-    if (Slot < 1 || Slot > Slots) SlotOutOfRange(Slot, Slots);
+    if (Slot < 1 || Slot > Slots || !Block) SlotOutOfRange(Slot, Slots);
     return Block[Slot - 1];
 }
