@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# run.sh BUILD PROGRAM - runs a built program (dialogdemo or placeprompt)
-# from BUILD/bin, where its driver file vga16.drv lies (and in bin/bgi).
+# run.sh BUILD PROGRAM [OUT] - runs a built program (dialogdemo or
+# placeprompt) from BUILD/bin, where its driver file vga16.drv lies (and in
+# bin/bgi).
 #
 # With a display (DISPLAY or WAYLAND_DISPLAY set) and a build with the SDL2
 # window backend, the program opens its window. Otherwise it runs headless,
-# driven by its example script from examples/, copied into BUILD/run/; the
-# screenshots land there, and the script prints where.
+# driven by its example script from examples/, copied into OUT (default
+# BUILD/run/); the screenshots land there, and the script prints where.
 set -u
 build=$(cd "${1:-build}" && pwd) || exit 1
 program=${2:-dialogdemo}
@@ -44,8 +45,8 @@ fi
 # Headless: a fresh copy of the script, last run's pictures of this program
 # removed, the screen at the end as $program-end.png (when graphics mode is
 # still on then, as with placeprompt).
-out="$build/run"
-mkdir -p "$out"
+mkdir -p "${3:-$build/run}" || exit 1
+out=$(cd "${3:-$build/run}" && pwd)
 cp "$root/examples/$script" "$out/$script"
 mapfile -t shots < <(sed -n 's/^[[:space:]]*shot[[:space:]]\+//p' "$out/$script")
 shots+=("$program-end.png")
