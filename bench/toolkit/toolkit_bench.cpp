@@ -124,7 +124,13 @@ static void ReplayInProcess(benchmark::State& State) {
     State.counters["virtual_s"] = Virtual / static_cast<double>(State.iterations());
     State.counters["virtual_s_per_s"] = Virtual / Wall;
 }
-BENCHMARK(ReplayInProcess)->Name("ReplayInProcess")->Unit(benchmark::kMillisecond)->UseRealTime();
+// Every replay allocates fresh tables that the heap keeps to the end, so the
+// number of rounds is fixed rather than left to grow.
+BENCHMARK(ReplayInProcess)
+    ->Name("ReplayInProcess")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1000);
 
 // One run of the built program on the script file; its exit code.
 static int RunProgramOnce(const std::string& ScriptPath) {
