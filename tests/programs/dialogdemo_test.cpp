@@ -183,19 +183,22 @@ TEST(DialogDemo, InnermostCornersReact) {
 TEST(DialogDemo, CloseBoxAndAfterwards) {
     // Lines: 1 wait, 2 move, 3 down, 4 wait, 5 shot, 6 move, 7 up, 8 shot,
     // 9 click, 10 shot, 11 move, 12 down, 13 shot, 14 up, 15 click, 16 type,
-    // 17 key, 18 shot, 19 click.
-    RunResult R = RunBuilt(Demo("move 41 60\ndown left\nwait 300\nshot held.png\n"
-                                "move 300 400\nup left\nshot closed.png\n"
-                                "click 41 60\nshot dead.png\n"
-                                "move 125 120\ndown left\nshot cancel.png\nup left\n"
-                                "click 100 210\ntype abc\nkey Enter\nshot back.png\n" +
-                                PressOkay));
+    // 17 key, 18 key, 19 shot, 20 click.
+    RunResult R =
+        RunBuilt(Demo("move 41 60\ndown left\nwait 300\nshot held.png\n"
+                      "move 300 400\nup left\nshot closed.png\n"
+                      "click 41 60\nshot dead.png\n"
+                      "move 125 120\ndown left\nshot cancel.png\nup left\n"
+                      "click 100 210\ntype abp\nkey Backspace\nkey Enter\nshot back.png\n" +
+                      PressOkay));
     EXPECT_EQ(R.ExitCode, 0) << R.Stderr;
     ExpectShot(R, "held.png", {.CloseBoxHeld = true});
     ExpectShot(R, "closed.png", Closed);
     ExpectShot(R, "dead.png", Closed);
     ExpectShot(R, "cancel.png", {.Window = false, .CancelSunken = true, .Field = false});
-    ExpectShot(R, "back.png", {.Window = false, .FieldKeys = "abc"});
+    // The erased "p" leaves its leftmost column: the wipe starts one pixel
+    // right of the cell's left edge.
+    ExpectShot(R, "back.png", {.Window = false, .FieldKeys = "abp\b"});
     size_t Press = ScriptLine(R, 9), Shot = ScriptLine(R, 10);
     ASSERT_NE(Press, std::string::npos);
     ASSERT_NE(Shot, std::string::npos);
@@ -236,8 +239,8 @@ TEST(DialogDemo, ExampleScript) {
     ExpectShot(R, "demo-0-start.png", FirstScreen);
     ExpectShot(R, "demo-1-cancel.png", FirstScreen);
     ExpectShot(R, "demo-2-cancel-again.png", FirstScreen);
-    ExpectShot(R, "demo-3-typed.png", {.FieldKeys = "Hellp\bo"});
-    ExpectShot(R, "demo-4-closebox-held.png", {.CloseBoxHeld = true, .FieldKeys = "Hellp\bo"});
+    ExpectShot(R, "demo-3-typed.png", {.FieldKeys = "Helll\bo"});
+    ExpectShot(R, "demo-4-closebox-held.png", {.CloseBoxHeld = true, .FieldKeys = "Helll\bo"});
     ExpectShot(R, "demo-5-closed.png", Closed);
     ExpectShot(R, "demo-6-field-back.png", {.Window = false, .FieldKeys = "again"});
     ExpectShot(R, "demo-7-okay-held.png",
