@@ -22,6 +22,12 @@ bool PaintBlock(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint8_t Colour) 
     if (X2 >= ScreenWidth) X2 = ScreenWidth - 1;
     if (Y2 >= ScreenHeight) Y2 = ScreenHeight - 1;
     if (X1 > X2 || Y1 > Y2) return false;
+    // Whole rows lie end to end in the framebuffer: one memset for all.
+    if (X1 == 0 && X2 == ScreenWidth - 1) {
+        std::memset(VideoFramebuffer() + Y1 * ScreenWidth, Colour,
+                    static_cast<size_t>(Y2 - Y1 + 1) * ScreenWidth);
+        return true;
+    }
     for (int32_t y = Y1; y <= Y2; ++y) PaintSpan(X1, X2, y, Colour);
     return true;
 }

@@ -1,0 +1,179 @@
+// graphics_bench.cpp - FloodFill timed beside a memset of the framebuffer in
+// the same run and reported as a ratio (goals: at most 4 x on a cleared
+// screen, 6 x on a window-like picture), and whole-screen Bar, 1,000 random
+// Lines and 100 OutTextXY of 32 characters.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "graphics/graph.h"
+#include "platform/video.h"
+
+// ---- ratios for the summary lines ----
+static double ClearedRatio = 0, WindowRatio = 0;
+
+// The framebuffer size as a run-time value, so memset stays a library call.
+static size_t FramebufferBytes() {
+    size_t Bytes = size_t(ScreenWidth) * ScreenHeight;
+    benchmark::DoNotOptimize(Bytes);
+    return Bytes;
+}
+
+// Times one memset of the framebuffer and then one fill per iteration; the
+// fill's time is the iteration time, and the ratio of the sums is reported.
+static double TimeFillBesideMemset(benchmark::State& State, int16_t X, int16_t Y,
+                                   uint16_t Border) {
+    using Clock = std::chrono::steady_clock;
+    double FillSeconds = 0, MemsetSeconds = 0;
+    size_t Bytes = FramebufferBytes();
+    uint8_t Colour = 1;
+    for (auto _ : State) {
+        // The fill repaints the same area each time: fill-colour pixels do
+        // not stop it, so every iteration does the same work. The memset
+        // writes the fill colour back, so it changes no pixel the fill sees.
+        auto T0 = Clock::now();
+        std::memset(VideoFramebuffer(), 0, Bytes);
+        benchmark::ClobberMemory();
+        auto T1 = Clock::now();
+        FloodFill(X, Y, Border);
+        benchmark::ClobberMemory();
+        auto T2 = Clock::now();
+        double Fill = std::chrono::duration<double>(T2 - T1).count();
+        FillSeconds += Fill;
+        MemsetSeconds += std::chrono::duration<double>(T1 - T0).count();
+        State.SetIterationTime(Fill);
+        (void)Colour;
+    }
+    double Ratio = FillSeconds / MemsetSeconds;
+    State.counters["memset_us"] = 1e6 * MemsetSeconds / double(State.iterations());
+    State.counters["x_memset"] = Ratio;
+    return Ratio;
+}
+
+static void BM_MemsetFramebuffer(benchmark::State& State) {
+    size_t Bytes = FramebufferBytes();
+    int Colour = 0;
+    for (auto _ : State) {
+        std::memset(VideoFramebuffer(), Colour++ & 15, Bytes);
+        benchmark::ClobberMemory();
+    }
+    State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Bytes));
+}
+BENCHMARK(BM_MemsetFramebuffer);
+
+static void BM_FloodFillClearedScreen(benchmark::State& State) {
+    SetFillStyle(SolidFill, 1);
+    ClearedRatio = TimeFillBesideMemset(State, 320, 240, 14);
+}
+BENCHMARK(BM_FloodFillClearedScreen)->UseManualTime();
+
+// A desktop with windows: outer outlines, client outlines and close boxes
+// in light grey, title text, and a line of the fill colour right across the
+// seed row, drawn under the outlines. The memset of each iteration clears
+// the screen, so the picture is drawn again outside the timed part.
+static void DrawWindowPicture() {
+    SetColor(1);
+    Line(0, 240, 639, 240);
+    const int Windows[][4] = {{30, 50, 400, 300},  {200, 120, 600, 420}, {10, 330, 180, 470},
+                              {420, 20, 630, 110}, {250, 260, 380, 460}};
+    for (const auto& W : Windows) {
+        SetColor(7);
+        Rectangle(int16_t(W[0]), int16_t(W[1]), int16_t(W[2]), int16_t(W[3]));
+        Rectangle(int16_t(W[0] + 5), int16_t(W[1] + 20), int16_t(W[2] - 5), int16_t(W[3] - 5));
+        Rectangle(int16_t(W[0] + 5), int16_t(W[1] + 2), int16_t(W[0] + 18), int16_t(W[1] + 18));
+        SetColor(2);
+        SetTextStyle(0, 0, 2);
+        OutTextXY(int16_t(W[0] + 30), int16_t(W[1] + 3), "Dialog Box");
+    }
+}
+
+static void BM_FloodFillWindowPicture(benchmark::State& State) {
+    using Clock = std::chrono::steady_clock;
+    SetFillStyle(SolidFill, 1);
+    double FillSeconds = 0, MemsetSeconds = 0;
+    size_t Bytes = FramebufferBytes();
+    for (auto _ : State) {
+        auto T0 = Clock::now();
+        std::memset(VideoFramebuffer(), 0, Bytes);
+        benchmark::ClobberMemory();
+        auto T1 = Clock::now();
+        DrawWindowPicture();
+        auto T2 = Clock::now();
+        FloodFill(5, 240, 7);
+        benchmark::ClobberMemory();
+        auto T3 = Clock::now();
+        double Fill = std::chrono::duration<double>(T3 - T2).count();
+        FillSeconds += Fill;
+        MemsetSeconds += std::chrono::duration<double>(T1 - T0).count();
+        State.SetIterationTime(Fill);
+    }
+    WindowRatio = FillSeconds / MemsetSeconds;
+    State.counters["memset_us"] = 1e6 * MemsetSeconds / double(State.iterations());
+    State.counters["x_memset"] = WindowRatio;
+}
+BENCHMARK(BM_FloodFillWindowPicture)->UseManualTime();
+
+static void BM_BarWholeScreen(benchmark::State& State) {
+    uint16_t Colour = 0;
+    for (auto _ : State) {
+        SetFillStyle(SolidFill, Colour++ & 15);
+        Bar(0, 0, 639, 479);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BarWholeScreen);
+
+static void BM_ThousandRandomLines(benchmark::State& State) {
+    std::mt19937 Random(1);
+    int16_t Ends[1000][4];
+    for (auto& E : Ends) {
+        E[0] = int16_t(Random() % 640);
+        E[1] = int16_t(Random() % 480);
+        E[2] = int16_t(Random() % 640);
+        E[3] = int16_t(Random() % 480);
+    }
+    for (auto _ : State) {
+        for (const auto& E : Ends) {
+            SetColor(uint16_t(E[0] & 15));
+            Line(E[0], E[1], E[2], E[3]);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ThousandRandomLines);
+
+static void BM_HundredTexts(benchmark::State& State) {
+    SetTextStyle(0, 0, 1);
+    SetTextJustify(LeftText, TopText);
+    SetColor(15);
+    for (auto _ : State) {
+        for (int i = 0; i < 100; ++i)
+            OutTextXY(int16_t(10 + (i % 3) * 50), int16_t(i * 4),
+                      "Put What? (D)ialog box  (B)utton");
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_HundredTexts);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    GraphicsDefaults();
+    int16_t Driver = DetectDriver, Mode = 0;
+    InitGraph(Driver, Mode, DIALOGKIT_DRIVER_DIR);
+    if (GraphResult() != GraphOk) {
+        std::fprintf(stderr, "bench_graphics: no driver file in %s\n", DIALOGKIT_DRIVER_DIR);
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    if (ClearedRatio > 0)
+        std::printf("FloodFill, cleared screen: %.2f x memset of the framebuffer (goal <= 4)\n",
+                    ClearedRatio);
+    if (WindowRatio > 0)
+        std::printf("FloodFill, window picture: %.2f x memset of the framebuffer (goal <= 6)\n",
+                    WindowRatio);
+    benchmark::Shutdown();
+    return 0;
+}
