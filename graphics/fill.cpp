@@ -124,12 +124,17 @@ __attribute__((target("avx2"))) static int PaintToBorderAvx2(uint8_t* Row, int X
 }
 #endif
 
-// The form for this processor, chosen once.
-static int (*const PaintToBorder)(uint8_t*, int, int, uint8_t, uint8_t) =
+// The form for this processor, chosen once (the processor model is read
+// first: this runs among the static constructors).
+using PaintFunction = int (*)(uint8_t*, int, int, uint8_t, uint8_t);
+static PaintFunction ChoosePaint() {
 #if defined(__x86_64__)
-    __builtin_cpu_supports("avx2") ? PaintToBorderAvx2 :
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return PaintToBorderAvx2;
 #endif
-                                   PaintToBorderPlain;
+    return PaintToBorderPlain;
+}
+static const PaintFunction PaintToBorder = ChoosePaint();
 
 // Finds the runs of row Y that meet columns A..B, paints and queues the new
 // ones. Parent run: L..R of the row the caller came from.
