@@ -134,7 +134,12 @@ static PaintFunction ChoosePaint() {
 #endif
     return PaintToBorderPlain;
 }
-static const PaintFunction PaintToBorder = ChoosePaint();
+static PaintFunction PaintToBorder = ChoosePaint();
+
+// Tests run the fill with either form.
+void FillUsePortableScan(bool Portable) {
+    PaintToBorder = Portable ? PaintToBorderPlain : ChoosePaint();
+}
 
 // Finds the runs of row Y that meet columns A..B, paints and queues the new
 // ones. Parent run: L..R of the row the caller came from.

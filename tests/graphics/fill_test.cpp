@@ -4,6 +4,7 @@
 #include <deque>
 #include <random>
 
+#include "graphics/graph_state.h"
 #include "tests/graphics/graph_fixture.h"
 
 // The reference: breadth-first over single pixels, 4-connected, every pixel
@@ -145,7 +146,20 @@ static void RandomPicture(std::mt19937& Random) {
     }
 }
 
-TEST_F(GraphTest, FastFillMatchesTheReferenceOnRandomPictures) {
+// Both forms of the run scan: the one this processor uses and the portable one.
+class FillScanTest : public GraphTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        GraphTest::SetUp();
+        FillUsePortableScan(GetParam());
+    }
+    void TearDown() override {
+        FillUsePortableScan(false);
+        GraphTest::TearDown();
+    }
+};
+
+TEST_P(FillScanTest, FastFillMatchesTheReferenceOnRandomPictures) {
     std::mt19937 Random(2024);
     for (int n = 0; n < 300; ++n) {
         RandomPicture(Random);
@@ -159,3 +173,6 @@ TEST_F(GraphTest, FastFillMatchesTheReferenceOnRandomPictures) {
                                             << " border " << int(Border) << " fill " << int(Fill);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Scans, FillScanTest, ::testing::Values(false, true),
+                         [](const auto& Info) { return Info.param ? "Portable" : "Native"; });
