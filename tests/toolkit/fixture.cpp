@@ -22,6 +22,7 @@ static int Counter = -1;
 static std::vector<DriverCall> Calls;
 static int ProbeX = -1, ProbeY = -1;
 static int SnapAt = -1;
+static bool HideReports = false;
 static std::vector<uint8_t> Snap;
 
 // Functions 0 (reset), 1 and 2 (visibility counter) and 3 (the table).
@@ -38,6 +39,7 @@ static void RecordingDriver(Registers& Regs) {
         break;
     case 2:
         --Counter;
+        if (HideReports) std::fprintf(stderr, "hide, slot 1 State %d\n", Buttons[1].State);
         break;
     case 3:
         if (PlayedPos < Played.size()) {
@@ -65,6 +67,10 @@ static void RecordingDriver(Registers& Regs) {
         Probe = VideoFramebuffer()[ProbeY * ScreenWidth + ProbeX];
     if (static_cast<int>(Calls.size()) == SnapAt) Snap = CaptureScreen();
     Calls.push_back({Function, Counter, KeyPressed(), Probe});
+}
+
+void ReportHides() {
+    HideReports = true;
 }
 
 void SnapshotAtCall(int N) {

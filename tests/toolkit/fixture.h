@@ -31,6 +31,9 @@ void SetProbe(int X, int Y);
 // The screen as it is at call N (0 = the first since ClearDriverCalls).
 void SnapshotAtCall(int N);
 const std::vector<uint8_t>& Snapshot();
+// From now on every hide (function 2) also writes "hide, slot 1 State N"
+// on standard error, for death tests.
+void ReportHides();
 // Calls since the last ClearDriverCalls.
 const std::vector<DriverCall>& DriverCalls();
 void ClearDriverCalls();

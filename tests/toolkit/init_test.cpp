@@ -1,4 +1,8 @@
 // init_test.cpp - start-up state, the desktop and the hit-test rule.
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "graphics/graph.h"
 #include "mouse/mouse.h"
 #include "platform/intr.h"
@@ -76,4 +80,18 @@ TEST(ToolkitNoDriver, StartsAndNeverReacts) {
     EXPECT_EQ(TextFields[1].Text, nullptr);
     EXPECT_TRUE(ScreenIs(Picture(Before)));
     for (int i = 1; i <= MaxTextFields; ++i) TextFields[i] = FieldRec{};
+}
+
+// With no driver file to be found, the tables are still prepared and the
+// pointer hidden; the clear of the screen then ends the program (exit 1).
+TEST_F(ToolkitTest, NoDriverFileEndsAtTheFirstDrawing) {
+    EXPECT_EXIT(
+        {
+            if (chdir("/") != 0) std::exit(99);
+            GraphicsDefaults();
+            ToolkitDriverPath = "/no/such/folder";
+            ReportHides();
+            InitToolkit();
+        },
+        testing::ExitedWithCode(1), "hide, slot 1 State 0");
 }
