@@ -162,17 +162,37 @@ TEST_F(TextFieldTest, ActivationHitTest) {
     }
 }
 
-// Right after start-up the justification is left/top: each character's
-// top-left corner sits at the point (72, 212), (80, 212), ...
-TEST_F(ToolkitTest, TextFieldInheritsLeftTopAfterStartUp) {
-    CreateTextField(60, 200, 200);
-    Picture Expected(CaptureScreen());
-    TestPushKeys("AB\r");
-    PlayPointer({{100, 210, 1}});
-    EditTextFields();
-    PaintBox(Expected, DarkGray);
-    Expected.Text(72, 212, "AB", 1, Black);
-    EXPECT_TRUE(ScreenIs(Expected));
+// The edit sets no justification: it inherits left/top right after
+// start-up and after a window's title, centre/centre after a button.
+TEST_F(ToolkitTest, TextFieldInheritsJustification) {
+    struct Case {
+        const char* Name;
+        void (*Before)();
+        int CellLeft, CellTop; // of the first character
+    } Cases[] = {
+        {"start-up", [] {}, 72, 212},
+        {"window", [] { CreateWindow(300, 300, 500, 400, "W"); }, 72, 212},
+        {"button", [] { CreateButton(300, 300, 350, 320, "B", 1); }, 68, 208},
+        {"button, then window",
+         [] {
+             CreateButton(300, 300, 350, 320, "B", 1);
+             CreateWindow(400, 300, 600, 400, "W");
+         },
+         72, 212},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        InitToolkit();
+        C.Before();
+        CreateTextField(60, 200, 200);
+        Picture Expected(CaptureScreen());
+        TestPushKeys("AB\r");
+        PlayPointer({{100, 210, 1}});
+        EditTextFields();
+        PaintBox(Expected, DarkGray);
+        Expected.Text(C.CellLeft, C.CellTop, "AB", 1, Black);
+        EXPECT_TRUE(ScreenIs(Expected));
+    }
 }
 
 // CreateTextField draws the box without touching the pointer, leaves
