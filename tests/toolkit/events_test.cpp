@@ -48,6 +48,22 @@ TEST_F(DialogTest, IdlePass) {
     EXPECT_TRUE(ScreenIs(Picture(Before)));
 }
 
+// The pass runs buttons, close boxes, then the text field: a press that
+// comes with the close-box reading closes the window, and the field step
+// reads the mouse after it.
+TEST_F(DialogTest, PassOrder) {
+    PlayPointer({{300, 400, 0, 2}, {40, 60, 1}, {40, 60, 0}});
+    ProcessEvents();
+    EXPECT_EQ(Windows[1].X1, 0);
+    EXPECT_EQ(CallSequence(), "3 3 3 2 1 3 2 2 2 1 2 1 1 1 3");
+    // A press arriving with the field's reading opens the edit.
+    TestPushKeys("\r");
+    PlayPointer({{300, 400, 0, 3}, {100, 210, 1}});
+    ClearDriverCalls();
+    ProcessEvents();
+    EXPECT_EQ(CallSequence(), "3 3 3 3 2 1");
+}
+
 // Only a left press strictly inside the close box's outline closes the
 // window, at the release; the screen is then desktop and buttons.
 TEST_F(DialogTest, CloseBoxHitTest) {
