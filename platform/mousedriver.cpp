@@ -4,6 +4,7 @@
 // 7 and 8 (ranges), 10 (text pointer) and 15 (mickey ratio). Any other
 // function returns with the registers unchanged.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 #include "platform/internal.h"
@@ -14,6 +15,10 @@
 // A button state is reported for at least this many position reads, so a
 // press and release that came between two polls are both seen.
 constexpr uint32_t HoldPolls = 128;
+// A window's button state is also over once it has been read and shown this
+// long in real time, so after a stretch without mouse reads (a text field
+// taking keys) a click released long ago no longer reads as held.
+constexpr auto HoldTime = std::chrono::milliseconds(100);
 // Polls with nothing changing before the backend may wait for host events.
 constexpr uint32_t IdleBeforeWait = 200;
 // Button states that may wait behind the one being reported.
@@ -31,6 +36,7 @@ static uint16_t RatioX = 8, RatioY = 16;               // function 15
 // ---- buttons: the state being reported and the states still to come ----
 static uint16_t ShownButtons = 0;       // what function 3 answers
 static uint32_t ShownPolls = HoldPolls; // reads that have seen it
+static std::chrono::steady_clock::time_point ShownSince; // when it was first shown
 static uint16_t PendingButtons[MaxPendingButtons];
 static int PendingCount = 0;
 static uint16_t LatestButtons = 0; // the host's state: last of the queue
@@ -81,14 +87,22 @@ static void SetRange(uint16_t A, uint16_t B, int& Min, int& Max) {
     ClampPointer();
 }
 
+// Has the state being reported been seen long enough to make way?
+static bool ShownLongEnough() {
+    return ShownPolls >= HoldPolls ||
+           (MachineInput == InputMode::Window && ShownPolls > 0 &&
+            std::chrono::steady_clock::now() - ShownSince >= HoldTime);
+}
+
 // The button mask for one position read: the next queued state once the
 // current one has been seen long enough.
 static uint16_t ButtonsForRead() {
-    if (PendingCount > 0 && ShownPolls >= HoldPolls) {
+    if (PendingCount > 0 && ShownLongEnough()) {
         ShownButtons = PendingButtons[0];
         std::copy(PendingButtons + 1, PendingButtons + PendingCount, PendingButtons);
         PendingCount--;
         ShownPolls = 0;
+        ShownSince = std::chrono::steady_clock::now();
     }
     if (ShownPolls < HoldPolls) ShownPolls++;
     return ShownButtons;
@@ -169,9 +183,10 @@ static void QueueButtons(uint16_t Mask) {
     if (Mask == LatestButtons) return;
     LatestButtons = Mask;
     InputChanges++;
-    if (PendingCount == 0 && ShownPolls >= HoldPolls) {
+    if (PendingCount == 0 && ShownLongEnough()) {
         ShownButtons = Mask;
         ShownPolls = 0;
+        ShownSince = std::chrono::steady_clock::now();
     } else if (PendingCount < MaxPendingButtons) {
         PendingButtons[PendingCount++] = Mask;
     } else {
