@@ -36,7 +36,7 @@ static uint16_t RatioX = 8, RatioY = 16;               // function 15
 // ---- buttons: the state being reported and the states still to come ----
 static uint16_t ShownButtons = 0;       // what function 3 answers
 static uint32_t ShownPolls = HoldPolls; // reads that have seen it
-static std::chrono::steady_clock::time_point ShownSince; // when it was first shown
+static std::chrono::steady_clock::time_point ShownSince; // when it was first read
 static uint16_t PendingButtons[MaxPendingButtons];
 static int PendingCount = 0;
 static uint16_t LatestButtons = 0; // the host's state: last of the queue
@@ -102,8 +102,10 @@ static uint16_t ButtonsForRead() {
         std::copy(PendingButtons + 1, PendingButtons + PendingCount, PendingButtons);
         PendingCount--;
         ShownPolls = 0;
-        ShownSince = std::chrono::steady_clock::now();
     }
+    // The time counts from the first read, not from the host event: a press
+    // that came while the program was busy is still seen by a whole pass.
+    if (ShownPolls == 0) ShownSince = std::chrono::steady_clock::now();
     if (ShownPolls < HoldPolls) ShownPolls++;
     return ShownButtons;
 }
@@ -186,7 +188,6 @@ static void QueueButtons(uint16_t Mask) {
     if (PendingCount == 0 && ShownLongEnough()) {
         ShownButtons = Mask;
         ShownPolls = 0;
-        ShownSince = std::chrono::steady_clock::now();
     } else if (PendingCount < MaxPendingButtons) {
         PendingButtons[PendingCount++] = Mask;
     } else {
