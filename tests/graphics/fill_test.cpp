@@ -1,33 +1,38 @@
 // fill_test.cpp - FloodFill: what stops it, what it passes through, the
 // seeds that fill nothing, and the fast fill against a plain reference fill
 // on random pictures.
-#include <deque>
+#include <cstring>
 #include <random>
 
 #include "graphics/graph_state.h"
 #include "tests/graphics/graph_fixture.h"
 
-// The reference: breadth-first over single pixels, 4-connected, every pixel
-// not of Border, painted in Colour.
+// The reference: pixel by pixel from a plain stack, 4-connected, every
+// pixel not of Border, painted in Colour. Plain arrays keep it quick in
+// unoptimised sanitizer builds; each pixel is pushed at most once.
 static void ReferenceFill(std::vector<uint8_t>& Screen, int X, int Y, uint8_t Border,
                           uint8_t Colour) {
     if (X < 0 || X >= ScreenWidth || Y < 0 || Y >= ScreenHeight) return;
-    if (Screen[Y * ScreenWidth + X] == Border) return;
-    std::vector<bool> Seen(Screen.size());
-    std::deque<int> Queue{Y * ScreenWidth + X};
-    Seen[Queue.front()] = true;
-    while (!Queue.empty()) {
-        int P = Queue.front();
-        Queue.pop_front();
-        Screen[P] = Colour;
-        int Px = P % ScreenWidth, Py = P / ScreenWidth;
-        const int Next[4][2] = {{Px - 1, Py}, {Px + 1, Py}, {Px, Py - 1}, {Px, Py + 1}};
-        for (const auto& N : Next) {
-            if (N[0] < 0 || N[0] >= ScreenWidth || N[1] < 0 || N[1] >= ScreenHeight) continue;
-            int Q = N[1] * ScreenWidth + N[0];
-            if (Seen[Q] || Screen[Q] == Border) continue;
-            Seen[Q] = true;
-            Queue.push_back(Q);
+    uint8_t* Pixels = Screen.data();
+    if (Pixels[Y * ScreenWidth + X] == Border) return;
+    constexpr int Size = ScreenWidth * ScreenHeight;
+    static uint8_t Seen[Size];
+    static int Stack[Size];
+    std::memset(Seen, 0, sizeof Seen);
+    int Top = 0;
+    Stack[Top++] = Y * ScreenWidth + X;
+    Seen[Y * ScreenWidth + X] = 1;
+    while (Top > 0) {
+        int P = Stack[--Top];
+        Pixels[P] = Colour;
+        int Px = P % ScreenWidth;
+        int Next[4] = {Px > 0 ? P - 1 : -1, Px < ScreenWidth - 1 ? P + 1 : -1,
+                       P >= ScreenWidth ? P - ScreenWidth : -1,
+                       P < Size - ScreenWidth ? P + ScreenWidth : -1};
+        for (int Q : Next) {
+            if (Q < 0 || Seen[Q] || Pixels[Q] == Border) continue;
+            Seen[Q] = 1;
+            Stack[Top++] = Q;
         }
     }
 }
