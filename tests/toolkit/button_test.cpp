@@ -20,8 +20,7 @@ TEST_F(ToolkitTest, ButtonFaceAndCaptionCentre) {
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Caption);
-        InitToolkit();
-        ClearDriverCalls();
+        Restart();
         CreateButton(C.X1, C.Y1, C.X2, C.Y2, C.Caption, 1);
         EXPECT_EQ(CallSequence(), "2 1");
         Picture Expected;
@@ -177,7 +176,7 @@ TEST_F(ToolkitTest, PollButtonsTable) {
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
-        InitToolkit();
+        Restart();
         for (const Button& B : C.Buttons) CreateButton(B.X1, B.Y1, B.X2, B.Y2, "B", 1);
         for (std::size_t i = 0; i < C.Buttons.size(); ++i)
             Buttons[static_cast<int>(i) + 1].State = C.Buttons[i].State;

@@ -170,7 +170,7 @@ TEST_F(ToolkitTest, ClosingOneOfTwoWindows) {
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Closed);
-        InitToolkit();
+        Restart();
         CreateWindow(30, 50, 300, 250, "One");
         CreateWindow(200, 150, 500, 400, "Two");
         CreateButton(220, 200, 270, 220, "Okay", 1);
@@ -197,7 +197,7 @@ TEST_F(ToolkitTest, WindowAtZeroCountsAsClosed) {
     } Cases[] = {{0, 200, 10}, {20, 0, 30}};
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.X1);
-        InitToolkit();
+        Restart();
         CreateWindow(C.X1, 50, C.X2, 200, "Zero");
         Picture Drawn;
         PaintWindow(Drawn, C.X1, 50, C.X2, 200, "Zero");

@@ -230,6 +230,12 @@ void ToolkitTest::SetUp() {
     ClearDriverCalls();
 }
 
+void ToolkitTest::Restart() {
+    TestSetHeap(524288);
+    InitToolkit();
+    ClearDriverCalls();
+}
+
 void ToolkitTest::TearDown() {
     EXPECT_EQ(PointerCounter(), 0) << "hide and show do not balance";
 }

@@ -80,4 +80,6 @@ class ToolkitTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override; // the pointer shows again: counter back at 0
+    // InitToolkit again on a fresh heap, for tables of cases; calls cleared.
+    void Restart();
 };

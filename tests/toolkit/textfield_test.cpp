@@ -182,7 +182,7 @@ TEST_F(ToolkitTest, TextFieldInheritsJustification) {
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
-        InitToolkit();
+        Restart();
         C.Before();
         CreateTextField(60, 200, 200);
         Picture Expected(CaptureScreen());
@@ -249,7 +249,7 @@ TEST_F(ToolkitTest, FieldsWithoutCapacityTakeNothing) {
     } Cases[] = {{60, 75, 70}, {60, 68, 65}, {-30000, 30000, 100}};
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.X1);
-        InitToolkit();
+        Restart();
         CreateTextField(C.X1, C.X2, 200);
         Screen Before = CaptureScreen();
         TestPushKeys("ABC\r");

@@ -17,8 +17,7 @@ TEST_F(ToolkitTest, WindowMatchesGeometry) {
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Title);
-        InitToolkit();
-        ClearDriverCalls();
+        Restart();
         CreateWindow(C.X1, C.Y1, C.X2, C.Y2, C.Title);
         Picture Expected;
         PaintWindow(Expected, C.X1, C.Y1, C.X2, C.Y2, C.Title);
