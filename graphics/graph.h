@@ -39,6 +39,7 @@ constexpr uint16_t SolidFill = 1;
 // ---- text ----
 constexpr uint16_t DefaultFont = 0;  // the 8 x 8 bitmap font
 constexpr uint16_t HorizDir = 0;
+constexpr uint16_t VertDir = 1;  // upwards, glyphs turned a quarter left
 constexpr uint16_t LeftText = 0, CenterText = 1, RightText = 2;  // horizontal
 constexpr uint16_t BottomText = 0, TopText = 2;                  // vertical; 1 = centre
 

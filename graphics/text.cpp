@@ -1,5 +1,6 @@
 // text.cpp - text in the 8 x 8 bitmap font: style, justification and
 // OutTextXY, clipped pixel by pixel.
+#include <algorithm>
 #include <cstdint>
 
 #include "graphics/font8x8.h"
@@ -10,8 +11,9 @@
 // ---- text limits ----
 constexpr uint16_t LargestTextSize = 10;
 
-// Font 0 is the only font; every font number draws with it. Sizes below 1
-// count as 1 and sizes above 10 as 10.
+// Font 0 is the only font; every font number draws with it. Direction 1 is
+// vertical, every other value horizontal. Sizes below 1 count as 1 and
+// sizes above 10 as 10.
 void SetTextStyle(uint16_t Font, uint16_t Direction, uint16_t Size) {
     RequireGraphics();
     TextFont = Font;
@@ -28,18 +30,18 @@ void SetTextJustify(uint16_t Horiz, uint16_t Vert) {
 }
 
 // One glyph with its top-left corner at (X, Y), each dot Scale x Scale;
-// true when any pixel was on the screen.
-static bool PaintGlyph(int64_t X, int64_t Y, uint8_t Code, int Scale) {
+// Upright false turns it a quarter left (its top facing left), as vertical
+// text is read from bottom to top. True when any pixel was on the screen.
+static bool PaintGlyph(int64_t X, int64_t Y, uint8_t Code, int Scale, bool Upright) {
     bool Drawn = false;
     for (int Row = 0; Row < 8; ++Row) {
         uint8_t Bits = Font8x8[Code][Row];
-        if (Bits == 0) continue;
-        int64_t Top = Y + int64_t{Row} * Scale;
-        if (Top + Scale <= 0 || Top >= ScreenHeight) continue;
-        for (int Col = 0; Col < 8; ++Col) {
+        for (int Col = 0; Bits != 0 && Col < 8; ++Col) {
             if (!(Bits & (0x80 >> Col))) continue;
-            int64_t Left = X + int64_t{Col} * Scale;
+            int64_t Left = X + int64_t{Upright ? Col : Row} * Scale;
+            int64_t Top = Y + int64_t{Upright ? Row : 7 - Col} * Scale;
             if (Left + Scale <= 0 || Left >= ScreenWidth) continue;
+            if (Top + Scale <= 0 || Top >= ScreenHeight) continue;
             Drawn = PaintBlock(static_cast<int32_t>(Left), static_cast<int32_t>(Top),
                                static_cast<int32_t>(Left + Scale - 1),
                                static_cast<int32_t>(Top + Scale - 1), DrawColour) ||
@@ -49,29 +51,42 @@ static bool PaintGlyph(int64_t X, int64_t Y, uint8_t Code, int Scale) {
     return Drawn;
 }
 
-// Text of width w and height h placed at (X, Y): left puts its left column
-// at X, centre at X - w div 2, right its right column at X; top puts its top
-// row at Y, centre at Y - h div 2, bottom its bottom row at Y.
+// Text whose block is w wide and h high placed at (X, Y): left puts its
+// left column at X, centre at X - w div 2, right its right column at X; top
+// puts its top row at Y, centre at Y - h div 2, bottom its bottom row at Y.
+// Horizontal text runs left to right in a block 8 n x length wide and 8 n
+// high; vertical text runs upwards, its first character at the bottom of a
+// block 8 n wide and 8 n x length high.
 void OutTextXY(int16_t X, int16_t Y, std::string_view Text) {
     RequireGraphics();
     int Scale = TextSize;
-    int64_t Cell = 8 * Scale;
-    int64_t Width = Cell * static_cast<int64_t>(Text.size()), Height = Cell;
+    bool Upright = TextDirection != VertDir;
+    int64_t Cell = 8 * Scale, Length = static_cast<int64_t>(Text.size());
+    int64_t Width = Upright ? Cell * Length : Cell, Height = Upright ? Cell : Cell * Length;
     int64_t Left = X, Top = Y;
     if (TextHoriz == CenterText) Left -= Width / 2;
     if (TextHoriz == RightText) Left -= Width - 1;
     if (TextVert == 1) Top -= Height / 2;
     if (TextVert == BottomText) Top -= Height - 1;
-    if (Top + Height <= 0 || Top >= ScreenHeight) return;
-    // Only the characters whose cells meet the screen are drawn.
-    int64_t First = Left < 0 ? (-Left) / Cell : 0;
+    if (Top + Height <= 0 || Top >= ScreenHeight || Left + Width <= 0 || Left >= ScreenWidth)
+        return;
+    // Only the characters whose cells meet the screen are drawn: cell i
+    // lies at Start + i * Step along the text's direction.
+    int64_t Start = Upright ? Left : Top + Height - Cell, Step = Upright ? Cell : -Cell;
+    int64_t Limit = Upright ? ScreenWidth : ScreenHeight;
+    int64_t First = 0, Last = Length - 1;
+    if (Upright) {
+        if (Start < 0) First = (-Start) / Cell;
+        Last = std::min(Last, (Limit - 1 - Start) / Cell);
+    } else {
+        if (Start >= Limit) First = (Start - (Limit - 1) + Cell - 1) / Cell;
+        Last = std::min(Last, (Start + Cell - 1) / Cell);
+    }
     bool Drawn = false;
-    for (int64_t i = First; i < static_cast<int64_t>(Text.size()); ++i) {
-        int64_t CellLeft = Left + i * Cell;
-        if (CellLeft >= ScreenWidth) break;
-        Drawn =
-            PaintGlyph(CellLeft, Top, static_cast<uint8_t>(Text[static_cast<size_t>(i)]), Scale) ||
-            Drawn;
+    for (int64_t i = First; i <= Last; ++i) {
+        int64_t At = Start + i * Step;
+        uint8_t Code = static_cast<uint8_t>(Text[static_cast<size_t>(i)]);
+        Drawn = PaintGlyph(Upright ? At : Left, Upright ? Top : At, Code, Scale, Upright) || Drawn;
     }
     if (Drawn) VideoTouched();
 }

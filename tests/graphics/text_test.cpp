@@ -157,3 +157,37 @@ TEST_F(GraphTest, TextClipsPixelByPixel) {
     OutTextXY(32767, 32767, Long);
     EXPECT_EQ(CountColour(15), 0);
 }
+
+TEST_F(GraphTest, VerticalTextRunsUpwardsWithGlyphsTurnedLeft) {
+    // Upright picture of "Ab" at (0, 0): glyph i's dot (c, r) is at (8 i + c, r).
+    std::string Upright = LeftTopPicture("Ab", 0, 0, 1, 0, 0, 16, 8);
+    struct VerticalCase {
+        uint16_t Horiz, Vert;
+        int Left, Top; // top-left of the 8 x 16 block drawn at (100, 100)
+    };
+    const VerticalCase Cases[] = {
+        {LeftText, TopText, 100, 100}, {CenterText, 1, 96, 92}, {RightText, BottomText, 93, 85}};
+    for (const VerticalCase& C : Cases) {
+        ClearDevice();
+        SetTextStyle(DefaultFont, VertDir, 1);
+        SetTextJustify(C.Horiz, C.Vert);
+        OutTextXY(100, 100, "Ab");
+        // The first character sits at the bottom; its top faces left.
+        for (int i = 0; i < 2; ++i)
+            for (int r = 0; r < 8; ++r)
+                for (int c = 0; c < 8; ++c) {
+                    bool On = Upright[r * 16 + 8 * i + c] == '#';
+                    int X = C.Left + r, Y = C.Top + 8 * (1 - i) + 7 - c;
+                    ASSERT_EQ(Pixel(X, Y) != 0, On) << i << " " << c << "," << r;
+                }
+        EXPECT_EQ(CountColour(15), int(std::count(Upright.begin(), Upright.end(), '#')));
+    }
+    // Clipped at the top and bottom edges, and far outside.
+    ClearDevice();
+    SetTextJustify(LeftText, TopText);
+    OutTextXY(10, -4000, std::string(1000, 'W')); // runs from y -4000 + 7999 upwards
+    EXPECT_GT(CountColour(15), 0);
+    ClearDevice();
+    OutTextXY(10, 32767, std::string(1000, 'W'));
+    EXPECT_EQ(CountColour(15), 0);
+}
