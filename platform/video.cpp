@@ -3,6 +3,8 @@
 // backends; the PNG screenshot writer is in png.cpp.
 #include "platform/video.h"
 
+#include <atomic>
+
 // ---- device state ----
 // One byte per pixel, a palette index 0..15, row-major.
 static uint8_t Framebuffer[ScreenWidth * ScreenHeight];
@@ -13,8 +15,9 @@ static uint8_t Palette[16][3] = {
     {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
-// Bumped once per drawing operation that changed pixels.
-static uint32_t ChangeCount = 0;
+// Bumped once per drawing operation that changed pixels. Other threads of
+// the machine (the watchdog) read it, hence atomic; no order is implied.
+static std::atomic<uint32_t> ChangeCount{0};
 
 // Framebuffer access.
 uint8_t* VideoFramebuffer() {
