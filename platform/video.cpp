@@ -36,9 +36,9 @@ const uint8_t (&VideoPalette())[16][3] {
 
 // Change notification: presentation compares counts to see new pixels.
 void VideoTouched() {
-    ++ChangeCount;
+    ChangeCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 uint32_t VideoChangeCount() {
-    return ChangeCount;
+    return ChangeCount.load(std::memory_order_relaxed);
 }
