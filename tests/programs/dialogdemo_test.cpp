@@ -16,12 +16,12 @@ namespace {
 const std::string Settle = "wait 100\n";
 const std::string PressOkay = "click 105 90\n";
 
-RunSpec Demo(std::string Script) {
-    RunSpec Spec;
-    Spec.Program = "dialogdemo";
-    Spec.Script = Settle + std::move(Script);
-    Spec.EndShot = false;
-    return Spec;
+RunPlan Demo(std::string Script) {
+    RunPlan Plan;
+    Plan.Program = "dialogdemo";
+    Plan.Script = Settle + std::move(Script);
+    Plan.EndShot = false;
+    return Plan;
 }
 
 // Index of the trace line of script line N ("script N: ...").
@@ -73,15 +73,15 @@ TEST(DialogDemo, FirstScreenAndOkayEndsIt) {
 // The driver is looked for in bgi/ first, then in the current directory.
 TEST(DialogDemo, DriverFromBgiOrCurrentDirectory) {
     for (DriverPlace Place : {DriverPlace::BgiDir, DriverPlace::CurrentDir}) {
-        RunSpec Spec = Demo("shot first.png\n" + PressOkay);
-        Spec.Driver = Place;
-        RunResult R = RunBuilt(Spec);
+        RunPlan Plan = Demo("shot first.png\n" + PressOkay);
+        Plan.Driver = Place;
+        RunResult R = RunBuilt(Plan);
         EXPECT_EQ(R.ExitCode, 0);
         ExpectShot(R, "first.png", FirstScreen);
     }
-    RunSpec Spec = Demo(PressOkay);
-    Spec.Driver = DriverPlace::Nowhere;
-    RunResult R = RunBuilt(Spec);
+    RunPlan Plan = Demo(PressOkay);
+    Plan.Driver = DriverPlace::Nowhere;
+    RunResult R = RunBuilt(Plan);
     EXPECT_EQ(R.ExitCode, 1);
     EXPECT_EQ(R.Stdout, "BGI Error: Graphics not initialized (use InitGraph)\n");
     EXPECT_EQ(FindLine(R.Trace, "graphics on"), std::string::npos);
@@ -213,9 +213,9 @@ TEST(DialogDemo, TypeAheadAndCtrlBreakInTheField) {
     EXPECT_EQ(R.ExitCode, 0);
     ExpectShot(R, "typed.png", {.FieldKeys = "xy"});
 
-    RunSpec Spec = Demo("click 100 210\ntype ab\nkey Ctrl-Break\n");
-    Spec.EndShot = true;
-    RunResult Break = RunBuilt(Spec);
+    RunPlan Plan = Demo("click 100 210\ntype ab\nkey Ctrl-Break\n");
+    Plan.EndShot = true;
+    RunResult Break = RunBuilt(Plan);
     EXPECT_EQ(Break.ExitCode, 255);
     EXPECT_NE(Break.Stdout.find("^C"), std::string::npos) << Break.Stdout;
     EXPECT_EQ(FindLine(Break.Trace, "graphics off"), std::string::npos);
@@ -230,11 +230,11 @@ TEST(DialogDemo, ExampleScript) {
     std::ostringstream Text;
     Text << In.rdbuf();
     ASSERT_FALSE(Text.str().empty());
-    RunSpec Spec;
-    Spec.Program = "dialogdemo";
-    Spec.Script = Text.str();
-    Spec.EndShot = false;
-    RunResult R = RunBuilt(Spec);
+    RunPlan Plan;
+    Plan.Program = "dialogdemo";
+    Plan.Script = Text.str();
+    Plan.EndShot = false;
+    RunResult R = RunBuilt(Plan);
     EXPECT_EQ(R.ExitCode, 0) << R.Stderr;
     ExpectShot(R, "demo-0-start.png", FirstScreen);
     ExpectShot(R, "demo-1-cancel.png", FirstScreen);
@@ -250,10 +250,10 @@ TEST(DialogDemo, ExampleScript) {
 // Without a mouse driver the dialog is drawn, nothing reacts, and the run
 // ends when the script's input is used up.
 TEST(DialogDemo, WithoutMouseDriverNothingReacts) {
-    RunSpec Spec = Demo(PressOkay + "click 41 60\n");
-    Spec.Env["DIALOGKIT_MOUSE"] = "none";
-    Spec.EndShot = true;
-    RunResult R = RunBuilt(Spec);
+    RunPlan Plan = Demo(PressOkay + "click 41 60\n");
+    Plan.Env["DIALOGKIT_MOUSE"] = "none";
+    Plan.EndShot = true;
+    RunResult R = RunBuilt(Plan);
     EXPECT_EQ(R.ExitCode, 3);
     EXPECT_NE(R.Stderr.find("input ended"), std::string::npos) << R.Stderr;
     ASSERT_TRUE(R.EndShot);

@@ -119,7 +119,7 @@ static std::vector<std::string> ChildEnvironment(const std::map<std::string, std
 // scripted run, only there so a broken program cannot hang the suite.
 constexpr auto RunLimit = std::chrono::seconds(60);
 
-RunResult RunBuilt(const RunSpec& Spec) {
+RunResult RunBuilt(const RunPlan& Plan) {
     RunResult Result;
     const fs::path Bin = DIALOGKIT_BIN_DIR;
     const fs::path Folder = MakeScratch();
@@ -130,29 +130,29 @@ RunResult RunBuilt(const RunSpec& Spec) {
     });
 
     const fs::path Driver = Bin / "vga16.drv";
-    if (Spec.Driver == DriverPlace::CurrentDir || Spec.Driver == DriverPlace::Both)
+    if (Plan.Driver == DriverPlace::CurrentDir || Plan.Driver == DriverPlace::Both)
         fs::copy_file(Driver, Folder / "vga16.drv");
-    if (Spec.Driver == DriverPlace::BgiDir || Spec.Driver == DriverPlace::Both) {
+    if (Plan.Driver == DriverPlace::BgiDir || Plan.Driver == DriverPlace::Both) {
         fs::create_directory(Folder / "bgi");
         fs::copy_file(Driver, Folder / "bgi" / "vga16.drv");
     }
 
-    std::map<std::string, std::string> Env = Spec.Env;
+    std::map<std::string, std::string> Env = Plan.Env;
     Env.emplace("DIALOGKIT_DISPLAY", "headless");
-    if (!Spec.Script.empty()) {
-        WriteFile(Folder / "input.script", Spec.Script);
+    if (!Plan.Script.empty()) {
+        WriteFile(Folder / "input.script", Plan.Script);
         Env["DIALOGKIT_SCRIPT"] = (Folder / "input.script").string();
     }
-    if (Spec.EndShot) Env["DIALOGKIT_SCREENSHOT"] = (Folder / "end.png").string();
-    if (Spec.Trace) Env["DIALOGKIT_TRACE"] = (Folder / "trace.txt").string();
-    const fs::path StdinPath = Spec.Stdin ? Folder / "stdin.txt" : fs::path("/dev/null");
-    if (Spec.Stdin) WriteFile(StdinPath, *Spec.Stdin);
+    if (Plan.EndShot) Env["DIALOGKIT_SCREENSHOT"] = (Folder / "end.png").string();
+    if (Plan.Trace) Env["DIALOGKIT_TRACE"] = (Folder / "trace.txt").string();
+    const fs::path StdinPath = Plan.Stdin ? Folder / "stdin.txt" : fs::path("/dev/null");
+    if (Plan.Stdin) WriteFile(StdinPath, *Plan.Stdin);
 
     const std::vector<std::string> Vars = ChildEnvironment(Env);
     std::vector<char*> EnvPtrs;
     for (const std::string& V : Vars) EnvPtrs.push_back(const_cast<char*>(V.c_str()));
     EnvPtrs.push_back(nullptr);
-    const std::string Exe = (Bin / Spec.Program).string();
+    const std::string Exe = (Bin / Plan.Program).string();
     char* Argv[] = {const_cast<char*>(Exe.c_str()), nullptr};
     const std::string OutPath = (Folder / "stdout.txt").string();
     const std::string ErrPath = (Folder / "stderr.txt").string();
@@ -180,7 +180,7 @@ RunResult RunBuilt(const RunSpec& Spec) {
         if (std::chrono::steady_clock::now() > Deadline) {
             kill(Child, SIGKILL);
             waitpid(Child, &Status, 0);
-            ADD_FAILURE() << Spec.Program << " still ran after " << RunLimit.count() << " s";
+            ADD_FAILURE() << Plan.Program << " still ran after " << RunLimit.count() << " s";
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -190,7 +190,7 @@ RunResult RunBuilt(const RunSpec& Spec) {
     Result.Stdout = ReadFile(OutPath);
     Result.Stderr = ReadFile(ErrPath);
     Result.Trace = SplitLines(ReadFile(Folder / "trace.txt"));
-    if (Spec.EndShot) Result.EndShot = ReadPicture((Folder / "end.png").string());
+    if (Plan.EndShot) Result.EndShot = ReadPicture((Folder / "end.png").string());
     return Result;
 }
 

@@ -29,7 +29,7 @@ std::string ComparePictures(const Picture& Got, const Picture& Want);
 // ---- one run ----
 enum class DriverPlace { CurrentDir, BgiDir, Both, Nowhere };
 
-struct RunSpec {
+struct RunPlan {
     std::string Program;              // "dialogdemo" or "placeprompt"
     std::string Script;               // text of DIALOGKIT_SCRIPT; none when empty
     std::optional<std::string> Stdin; // bytes for standard input; else /dev/null
@@ -52,8 +52,8 @@ struct RunResult {
     std::optional<Picture> Shot(const std::string& Name) const;
 };
 
-// Runs Spec.Program from the build's bin folder in a fresh scratch folder.
-RunResult RunBuilt(const RunSpec& Spec);
+// Runs Plan.Program from the build's bin folder in a fresh scratch folder.
+RunResult RunBuilt(const RunPlan& Plan);
 
 // ---- the trace ----
 // Function numbers (AX on entry) of the int33 lines, in order, from line

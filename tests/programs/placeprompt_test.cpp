@@ -9,11 +9,11 @@ namespace {
 
 const char* const NoGraphics = "BGI Error: Graphics not initialized (use InitGraph)";
 
-RunSpec Prompt(std::string Script) {
-    RunSpec Spec;
-    Spec.Program = "placeprompt";
-    Spec.Script = std::move(Script);
-    return Spec;
+RunPlan Prompt(std::string Script) {
+    RunPlan Plan;
+    Plan.Program = "placeprompt";
+    Plan.Script = std::move(Script);
+    return Plan;
 }
 
 // The screen after the line: blue, with the prompt's white pixels only in
@@ -62,9 +62,9 @@ class PlacePromptLine : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(PlacePromptLine, EndsAsTheInputSays) {
     const LineCase& C = GetParam();
-    RunSpec Spec = Prompt(C.Script);
-    if (!*C.Script) Spec.Stdin = C.Stdin;
-    RunResult R = RunBuilt(Spec);
+    RunPlan Plan = Prompt(C.Script);
+    if (!*C.Script) Plan.Stdin = C.Stdin;
+    RunResult R = RunBuilt(Plan);
     EXPECT_EQ(R.ExitCode, C.Exit) << R.Stdout << R.Stderr;
     if (C.Exit == 100) {
         EXPECT_NE(R.Stdout.find("Runtime error 100: console input ended"), std::string::npos)
@@ -92,9 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
 // does not help, and without one nothing is drawn.
 TEST(PlacePrompt, DriverOnlyInBgiIsNotEnough) {
     for (DriverPlace Place : {DriverPlace::BgiDir, DriverPlace::Nowhere}) {
-        RunSpec Spec = Prompt("key Enter\n");
-        Spec.Driver = Place;
-        RunResult R = RunBuilt(Spec);
+        RunPlan Plan = Prompt("key Enter\n");
+        Plan.Driver = Place;
+        RunResult R = RunBuilt(Plan);
         EXPECT_EQ(R.ExitCode, 1);
         EXPECT_EQ(R.Stdout, std::string(NoGraphics) + "\n");
         EXPECT_FALSE(R.EndShot) << "nothing may be drawn";
@@ -104,9 +104,9 @@ TEST(PlacePrompt, DriverOnlyInBgiIsNotEnough) {
 
 // The driver in both places: the current directory's serves.
 TEST(PlacePrompt, DriverInCurrentDirectoryServes) {
-    RunSpec Spec = Prompt("key Enter\n");
-    Spec.Driver = DriverPlace::Both;
-    RunResult R = RunBuilt(Spec);
+    RunPlan Plan = Prompt("key Enter\n");
+    Plan.Driver = DriverPlace::Both;
+    RunResult R = RunBuilt(Plan);
     EXPECT_EQ(R.ExitCode, 0);
     ASSERT_TRUE(R.EndShot);
     EXPECT_EQ(ComparePictures(*R.EndShot, PromptScreen()), "");
@@ -128,9 +128,9 @@ TEST(PlacePrompt, HeapTooSmallStopsWith203) {
                  {TablesCost - 1, false},
                  {TablesCost + 100, true}};
     for (const auto& C : Cases) {
-        RunSpec Spec = Prompt("key Enter\n");
-        Spec.Env["DIALOGKIT_HEAP"] = std::to_string(C.Heap);
-        RunResult R = RunBuilt(Spec);
+        RunPlan Plan = Prompt("key Enter\n");
+        Plan.Env["DIALOGKIT_HEAP"] = std::to_string(C.Heap);
+        RunResult R = RunBuilt(Plan);
         EXPECT_EQ(R.ExitCode, 203) << "heap " << C.Heap;
         EXPECT_EQ(R.Stdout, "Runtime error 203: heap overflow\n") << "heap " << C.Heap;
         EXPECT_EQ(FindLine(R.Trace, "graphics on") != std::string::npos, C.GraphicsOn)
@@ -146,12 +146,12 @@ TEST(PlacePrompt, HeapTooSmallStopsWith203) {
 // Enough for the tables and the region's image, though not for the
 // whole-screen image: the program runs through.
 TEST(PlacePrompt, ImageBlockNeedsOnlyTheRegion) {
-    RunSpec Spec = Prompt("key Enter\n");
+    RunPlan Plan = Prompt("key Enter\n");
     // The 21 x 21 region in the library's planar image format: a 4-byte
     // header, then per row four planes of 3 bytes.
     constexpr size_t RegionImage = 4 + 21 * 4 * 3;
-    Spec.Env["DIALOGKIT_HEAP"] = std::to_string(TablesCost + HeapCost(RegionImage));
-    RunResult R = RunBuilt(Spec);
+    Plan.Env["DIALOGKIT_HEAP"] = std::to_string(TablesCost + HeapCost(RegionImage));
+    RunResult R = RunBuilt(Plan);
     EXPECT_EQ(R.ExitCode, 0) << R.Stdout;
     ASSERT_TRUE(R.EndShot);
     EXPECT_EQ(ComparePictures(*R.EndShot, PromptScreen()), "");
@@ -172,9 +172,9 @@ TEST(PlacePrompt, MouseCallsWithAndWithoutDriver) {
     EXPECT_EQ(Before.back(), 1) << "InitMouse ends by showing the pointer";
     EXPECT_EQ(After, (std::vector<int>{2, 1}));
 
-    RunSpec Spec = Prompt("key Enter\n");
-    Spec.Env["DIALOGKIT_MOUSE"] = "none";
-    RunResult Without = RunBuilt(Spec);
+    RunPlan Plan = Prompt("key Enter\n");
+    Plan.Env["DIALOGKIT_MOUSE"] = "none";
+    RunResult Without = RunBuilt(Plan);
     EXPECT_EQ(Without.ExitCode, 0);
     EXPECT_EQ(MouseCalls(Without.Trace), std::vector<int>{0});
     ASSERT_TRUE(Without.EndShot);
