@@ -31,21 +31,34 @@ void SetTextJustify(uint16_t Horiz, uint16_t Vert) {
 
 // One glyph with its top-left corner at (X, Y), each dot Scale x Scale;
 // Upright false turns it a quarter left (its top facing left), as vertical
-// text is read from bottom to top. True when any pixel was on the screen.
+// text is read from bottom to top. Dots are clipped one screen row at a time.
+// True when any pixel was on the screen.
 static bool PaintGlyph(int64_t X, int64_t Y, uint8_t Code, int Scale, bool Upright) {
+    uint8_t* Pixels = VideoFramebuffer();
+    const uint8_t Colour = DrawColour; // a local: the stores cannot change it
     bool Drawn = false;
-    for (int Row = 0; Row < 8; ++Row) {
-        uint8_t Bits = Font8x8[Code][Row];
-        for (int Col = 0; Bits != 0 && Col < 8; ++Col) {
-            if (!(Bits & (0x80 >> Col))) continue;
-            int64_t Left = X + int64_t{Upright ? Col : Row} * Scale;
-            int64_t Top = Y + int64_t{Upright ? Row : 7 - Col} * Scale;
-            if (Left + Scale <= 0 || Left >= ScreenWidth) continue;
-            if (Top + Scale <= 0 || Top >= ScreenHeight) continue;
-            Drawn = PaintBlock(static_cast<int32_t>(Left), static_cast<int32_t>(Top),
-                               static_cast<int32_t>(Left + Scale - 1),
-                               static_cast<int32_t>(Top + Scale - 1), DrawColour) ||
-                    Drawn;
+    for (int Line = 0; Line < 8; ++Line) {
+        // Dot bits of this cell row, bit 7 leftmost.
+        unsigned Bits = Font8x8[Code][Line];
+        if (!Upright) {
+            // Cell row Line of the turned glyph is glyph column 7 - Line.
+            Bits = 0;
+            for (int k = 0; k < 8; ++k)
+                if (Font8x8[Code][k] & (0x80 >> (7 - Line))) Bits |= 0x80u >> k;
+        }
+        if (Bits == 0) continue;
+        for (int Sub = 0; Sub < Scale; ++Sub) {
+            int64_t Y1 = Y + int64_t{Line} * Scale + Sub;
+            if (Y1 < 0 || Y1 >= ScreenHeight) continue;
+            uint8_t* Row = Pixels + Y1 * ScreenWidth;
+            for (unsigned Rest = Bits; Rest != 0; Rest &= Rest - 1) {
+                int Col = 7 - (31 - __builtin_clz(Rest & -Rest));
+                int64_t X1 = X + int64_t{Col} * Scale, X2 = X1 + Scale - 1;
+                if (X1 < 0) X1 = 0;
+                if (X2 >= ScreenWidth) X2 = ScreenWidth - 1;
+                for (int64_t x = X1; x <= X2; ++x) Row[x] = Colour;
+                Drawn = Drawn || X1 <= X2;
+            }
         }
     }
     return Drawn;
