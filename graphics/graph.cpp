@@ -98,7 +98,7 @@ void InitGraph(int16_t& Driver, int16_t& Mode, std::string_view Path) {
     std::memset(VideoFramebuffer(), 0, static_cast<size_t>(ScreenWidth) * ScreenHeight);
     ResetGraphSettings();
     GraphError = GraphOk;
-    if (!GraphActive) VideoSetGraphicsMode(true);
+    VideoSetGraphicsMode(true);  // the platform ignores a repeat
     GraphActive = true;
     VideoTouched();
 }
