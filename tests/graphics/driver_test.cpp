@@ -11,6 +11,7 @@
 #include <string>
 
 #include "graphics/graph.h"
+#include "platform/testing.h"
 #include "platform/video.h"
 
 // The driver text the build writes.
@@ -268,4 +269,16 @@ TEST_F(DriverTest, ResultCodeIsReadOnceAndCloseGraphLeavesTheMode) {
     EXPECT_FALSE(VideoGraphicsMode());
     CloseGraph(); // a second close does nothing
     EXPECT_FALSE(VideoGraphicsMode());
+}
+
+TEST_F(DriverTest, ModeChangesReachThePlatformTrace) {
+    TestTraceStart();
+    EXPECT_EQ(Init(""), GraphDriverNotFound); // a failed start changes nothing
+    Write("vga16.drv", BuildDriverText());
+    ASSERT_EQ(Init(""), GraphOk);
+    CloseGraph();
+    CloseGraph();
+    std::string Trace = TestTrace();
+    TestTraceStop();
+    EXPECT_EQ(Trace, "graphics on 640x480\ngraphics off\n");
 }
