@@ -4,9 +4,10 @@
 // The area is made of maximal runs of non-border pixels on each row. Each
 // run is found and painted in one pass over its pixels (32 at a time where
 // the processor has AVX2, else memchr then memset) and marked visited by one
-// bit at its left end. A run found from a neighbour row (its parent) looks for new runs in
-// the row beyond it, and back in the parent row only where it sticks out past
-// the parent's ends: inside them the parent row is the parent run itself.
+// bit at its left end. A run found from a neighbour row (its parent) looks
+// for new runs in the row beyond it, and back in the parent row only where
+// it sticks out past the parent's ends: inside them the parent row is the
+// parent run itself.
 // Pixels that already have the fill colour are painted over like any other,
 // so only border pixels stop the spread. Work is a stack, never recursion.
 #include <cstring>
