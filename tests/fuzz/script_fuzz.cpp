@@ -1,0 +1,99 @@
+// script_fuzz.cpp - the input-script parser against any bytes. Either the
+// commands keep the parser's promises, or the text is refused with one line
+// that names the file and a line the text has. Every accepted line parses
+// alone to the same commands, since the parser keeps no state between lines.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/script.h"
+#include "tests/fuzz/fuzz_input.h"
+
+// True when Name ends in ".png" in any case and has more before it.
+static bool EndsWithPng(const std::string& Name) {
+    if (Name.size() <= 4) return false;
+    std::string Tail = Name.substr(Name.size() - 4);
+    for (char& C : Tail)
+        if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
+    return Tail == ".png";
+}
+
+// One accepted command keeps every promise of ScriptCommand.
+static void CheckCommand(const ScriptCommand& C, int Lines) {
+    FUZZ_CHECK(C.Line >= 1 && C.Line <= Lines, C.Line);
+    FUZZ_CHECK(!C.Source.empty() && C.Source.find('\n') == std::string::npos, C.Line);
+    switch (C.Op) {
+    case ScriptOp::Down:
+    case ScriptOp::Up:
+        FUZZ_CHECK(C.Button >= 0 && C.Button <= 2, C.Button);
+        break;
+    case ScriptOp::Key:
+        // A key 0 would read as the first half of an extended key.
+        FUZZ_CHECK(C.Code != 0, C.Line);
+        break;
+    case ScriptOp::Type:
+        FUZZ_CHECK(!C.Text.empty() && C.Text.size() <= ScriptMaxType, C.Text.size());
+        // Typed text never holds a control key: no Enter, Backspace or 0.
+        for (char Ch : C.Text) {
+            const auto U = static_cast<unsigned char>(Ch);
+            FUZZ_CHECK((U >= 32 && U != 127) || U == 9, U);
+        }
+        break;
+    case ScriptOp::Wait:
+        FUZZ_CHECK(C.Ms <= ScriptMaxWait, C.Ms);
+        break;
+    case ScriptOp::Shot:
+        FUZZ_CHECK(EndsWithPng(C.Text), C.Line);
+        FUZZ_CHECK(C.Text.find_first_of(" \t") == std::string::npos, C.Line);
+        break;
+    default:
+        break;
+    }
+}
+
+// Two commands are the same apart from their line number.
+static bool SameCommand(const ScriptCommand& A, const ScriptCommand& B) {
+    return A.Op == B.Op && A.X == B.X && A.Y == B.Y && A.Code == B.Code && A.Ms == B.Ms &&
+           A.Text == B.Text && A.Source == B.Source &&
+           (A.Op != ScriptOp::Down && A.Op != ScriptOp::Up ? true : A.Button == B.Button);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
+    const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
+    int Lines = 1;
+    for (char C : Text) Lines += C == '\n';
+
+    std::vector<ScriptCommand> Commands;
+    std::string Error;
+    if (!ParseScript(Text, "fuzz.script", Commands, Error)) {
+        // Refused: nothing kept, one line "fuzz.script:N: what".
+        FUZZ_CHECK(Commands.empty(), Commands.size());
+        FUZZ_CHECK(Error.rfind("fuzz.script:", 0) == 0, 0);
+        FUZZ_CHECK(Error.find('\n') == std::string::npos, 0);
+        const long Number = std::strtol(Error.c_str() + 12, nullptr, 10);
+        FUZZ_CHECK(Number >= 1 && Number <= Lines, Number);
+        FUZZ_CHECK(Error.size() > Error.find(": ", 12) + 2, 0);
+        return 0;
+    }
+
+    int LastLine = 0;
+    for (std::size_t I = 0; I < Commands.size();) {
+        const ScriptCommand& First = Commands[I];
+        CheckCommand(First, Lines);
+        FUZZ_CHECK(First.Line > LastLine, First.Line);
+        LastLine = First.Line;
+        // The commands of this line, and the same line parsed alone.
+        std::size_t End = I;
+        while (End < Commands.size() && Commands[End].Line == First.Line)
+            CheckCommand(Commands[End++], Lines);
+        std::vector<ScriptCommand> Alone;
+        std::string AloneError;
+        FUZZ_CHECK(ParseScript(First.Source, "line", Alone, AloneError), First.Line);
+        FUZZ_CHECK(Alone.size() == End - I, Alone.size());
+        for (std::size_t K = 0; K < Alone.size(); ++K)
+            FUZZ_CHECK(SameCommand(Alone[K], Commands[I + K]), First.Line);
+        I = End;
+    }
+    return 0;
+}
