@@ -10,6 +10,8 @@
 #   FUZZ_WORKERS  fuzzing processes per target, side by side (default 1);
 #                 the executions are the sum over them
 #   FUZZ_TARGETS  the targets to run (default "script driver toolkit")
+#   FUZZ_TIME_<target>, FUZZ_WORKERS_<target>  the same for one target,
+#                 e.g. FUZZ_WORKERS_toolkit=10 for the slowest one
 #
 # Each target keeps its growing corpus, logs and any crashing input under
 # BUILD/fuzz-work/<target>/; the seed corpus in tests/fuzz/corpus is only read.
@@ -19,6 +21,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 time_each=${FUZZ_TIME:-60}
 workers=${FUZZ_WORKERS:-1}
 targets=${FUZZ_TARGETS:-script driver toolkit}
+
+# A setting for one target, else the general one.
+setting() {
+    local name="${1}_$2"
+    echo "${!name:-$3}"
+}
 
 # Longest input per target: past the driver file's 4096-byte limit, and
 # enough for a few dozen toolkit calls.
@@ -37,15 +45,17 @@ for t in $targets; do
     fi
 done
 
-echo "fuzz: ${time_each}s per target, $workers worker(s) each: $targets"
 pids=()
 for t in $targets; do
+    t_time=$(setting FUZZ_TIME "$t" "$time_each")
+    t_workers=$(setting FUZZ_WORKERS "$t" "$workers")
+    echo "fuzz: $t for ${t_time}s with $t_workers worker(s)"
     work="$build/fuzz-work/$t"
     mkdir -p "$work/corpus" "$work/artifacts" "$work/logs"
     rm -f "$work/logs"/*.log
-    for w in $(seq 1 "$workers"); do
+    for w in $(seq 1 "$t_workers"); do
         (cd "$work" && exec "$build/tests/fuzz/fuzz_$t" \
-            -max_total_time="$time_each" -max_len="$(max_len "$t")" -timeout=10 \
+            -max_total_time="$t_time" -max_len="$(max_len "$t")" -timeout=10 \
             -rss_limit_mb=2048 -seed="$w" -print_final_stats=1 \
             -artifact_prefix="$work/artifacts/" \
             "$work/corpus" "$root/tests/fuzz/corpus/$t" >"$work/logs/worker-$w.log" 2>&1) &
