@@ -66,6 +66,8 @@ void MouseDriverPowerOn();
 // Script input: takes effect at once, with no hold queue.
 void MouseSetPointerNow(int X, int Y);
 void MouseSetButtonNow(int Bit, bool Down);
+// A key was read: a button state the program has read may make way.
+void MouseDriverKeyRead();
 
 // ---- the keyboard (keyboard.cpp) ----
 // Puts a key into the type-ahead buffer; false (key dropped) when full.

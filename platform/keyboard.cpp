@@ -130,6 +130,7 @@ static KeyResult NextKey(MachineEntry& Entry, uint8_t& Code) {
         if (CtrlBreakPending) return KeyResult::Break;
         if (KeyBufferGet(Code)) {
             ClockKeyRead();
+            MouseDriverKeyRead();
             if (TraceOn()) {
                 char Text[16];
                 std::snprintf(Text, sizeof Text, "key 0x%02X", Code);

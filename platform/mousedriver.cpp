@@ -34,8 +34,8 @@ static uint16_t TextPointer[3] = {0, 0x77FF, 0x7700};  // function 10: BX, CX, D
 static uint16_t RatioX = 8, RatioY = 16;               // function 15
 
 // ---- buttons: the state being reported and the states still to come ----
-static uint16_t ShownButtons = 0;       // what function 3 answers
-static uint32_t ShownPolls = HoldPolls; // reads that have seen it
+static uint16_t ShownButtons = 0;                        // what function 3 answers
+static uint32_t ShownPolls = HoldPolls;                  // reads that have seen it
 static std::chrono::steady_clock::time_point ShownSince; // when it was first read
 static uint16_t PendingButtons[MaxPendingButtons];
 static int PendingCount = 0;
@@ -89,9 +89,8 @@ static void SetRange(uint16_t A, uint16_t B, int& Min, int& Max) {
 
 // Has the state being reported been seen long enough to make way?
 static bool ShownLongEnough() {
-    return ShownPolls >= HoldPolls ||
-           (MachineInput == InputMode::Window && ShownPolls > 0 &&
-            std::chrono::steady_clock::now() - ShownSince >= HoldTime);
+    return ShownPolls >= HoldPolls || (MachineInput == InputMode::Window && ShownPolls > 0 &&
+                                       std::chrono::steady_clock::now() - ShownSince >= HoldTime);
 }
 
 // The button mask for one position read: the next queued state once the
@@ -162,6 +161,13 @@ void MouseDriverInterrupt(Registers& Regs) {
     default:
         break;
     }
+}
+
+// A key read: the program has moved on from whatever mouse state it has
+// read, so that state may make way at the next read (a press that opened a
+// text field edit is not read again after the edit, long released).
+void MouseDriverKeyRead() {
+    if (ShownPolls > 0) ShownPolls = HoldPolls;
 }
 
 // ---- input from scripts: at once ----

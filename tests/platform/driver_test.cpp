@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/intr.h"
+#include "platform/keyboard.h"
 #include "platform/testing.h"
 #include "platform/video.h"
 
@@ -203,6 +204,25 @@ TEST_F(Driver, AHeldButtonShowsAtOnceAndFocusLossReleasesIt) {
     EXPECT_EQ(Buttons(), 0);
     InputButton(5, true); // not a button
     EXPECT_EQ(Buttons(), 0);
+}
+
+TEST_F(Driver, AKeyReadLetsAStateAlreadyReadMakeWay) {
+    // A press opens a text field edit; the release comes while keys are read.
+    Call(0);
+    InputButton(0, true);
+    EXPECT_EQ(Buttons(), 1);
+    InputButton(0, false);
+    EXPECT_EQ(Buttons(), 1); // still held: it has not been read long enough
+    TestPushKeys("\r");
+    EXPECT_EQ(ReadKey(), '\r');
+    EXPECT_EQ(Buttons(), 0);
+    // A state not read at all yet is not skipped by a key read.
+    for (int Poll = 0; Poll < 200; Poll++) Buttons();
+    InputButton(1, true);
+    InputButton(1, false);
+    TestPushKeys("x");
+    ReadKey();
+    EXPECT_EQ(Buttons(), 2);
 }
 
 TEST_F(Driver, HostPointerIsClampedToTheRange) {
