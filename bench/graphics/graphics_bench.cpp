@@ -1,19 +1,43 @@
 // graphics_bench.cpp - FloodFill timed beside a memset of the framebuffer in
-// the same run and reported as a ratio (goals: at most 4 x on a cleared
+// the same run and reported as the ratio of the median times (goals: at most 4 x on a cleared
 // screen, 6 x on a window-like picture), and whole-screen Bar, 1,000 random
 // Lines and 100 OutTextXY of 32 characters.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "graphics/graph.h"
 #include "platform/video.h"
 
 // ---- ratios for the summary lines ----
 static double ClearedRatio = 0, WindowRatio = 0;
+
+// Per-iteration times of the fill and the memset beside it; the ratio of
+// their medians is robust against the odd slow iteration on a busy machine.
+struct PairTimes {
+    std::vector<double> Fill, Memset;
+};
+
+static double Median(std::vector<double>& Values) {
+    if (Values.empty()) return 0;
+    std::nth_element(Values.begin(), Values.begin() + Values.size() / 2, Values.end());
+    return Values[Values.size() / 2];
+}
+
+// Sets the counters and returns the ratio fill / memset of the medians.
+static double ReportRatio(benchmark::State& State, PairTimes& Times) {
+    double Fill = Median(Times.Fill), Memset = Median(Times.Memset);
+    double Ratio = Memset > 0 ? Fill / Memset : 0;
+    State.counters["fill_us"] = 1e6 * Fill;
+    State.counters["memset_us"] = 1e6 * Memset;
+    State.counters["x_memset"] = Ratio;
+    return Ratio;
+}
 
 // The framebuffer size as a run-time value, so memset stays a library call.
 static size_t FramebufferBytes() {
@@ -23,17 +47,14 @@ static size_t FramebufferBytes() {
 }
 
 // Times one memset of the framebuffer and then one fill per iteration; the
-// fill's time is the iteration time, and the ratio of the sums is reported.
-static double TimeFillBesideMemset(benchmark::State& State, int16_t X, int16_t Y,
-                                   uint16_t Border) {
+// fill's time is the iteration time. The fill repaints the same area each
+// time (fill-colour pixels do not stop it), so every iteration does the same
+// work; the memset writes colour 0, which no fill here uses as its border.
+static double TimeFillBesideMemset(benchmark::State& State, int16_t X, int16_t Y, uint16_t Border) {
     using Clock = std::chrono::steady_clock;
-    double FillSeconds = 0, MemsetSeconds = 0;
+    PairTimes Times;
     size_t Bytes = FramebufferBytes();
-    uint8_t Colour = 1;
     for (auto _ : State) {
-        // The fill repaints the same area each time: fill-colour pixels do
-        // not stop it, so every iteration does the same work. The memset
-        // writes the fill colour back, so it changes no pixel the fill sees.
         auto T0 = Clock::now();
         std::memset(VideoFramebuffer(), 0, Bytes);
         benchmark::ClobberMemory();
@@ -42,15 +63,11 @@ static double TimeFillBesideMemset(benchmark::State& State, int16_t X, int16_t Y
         benchmark::ClobberMemory();
         auto T2 = Clock::now();
         double Fill = std::chrono::duration<double>(T2 - T1).count();
-        FillSeconds += Fill;
-        MemsetSeconds += std::chrono::duration<double>(T1 - T0).count();
+        Times.Fill.push_back(Fill);
+        Times.Memset.push_back(std::chrono::duration<double>(T1 - T0).count());
         State.SetIterationTime(Fill);
-        (void)Colour;
     }
-    double Ratio = FillSeconds / MemsetSeconds;
-    State.counters["memset_us"] = 1e6 * MemsetSeconds / double(State.iterations());
-    State.counters["x_memset"] = Ratio;
-    return Ratio;
+    return ReportRatio(State, Times);
 }
 
 static void BM_MemsetFramebuffer(benchmark::State& State) {
@@ -77,8 +94,11 @@ BENCHMARK(BM_FloodFillClearedScreen)->UseManualTime();
 static void DrawWindowPicture() {
     SetColor(1);
     Line(0, 240, 639, 240);
-    const int Windows[][4] = {{30, 50, 400, 300},  {200, 120, 600, 420}, {10, 330, 180, 470},
-                              {420, 20, 630, 110}, {250, 260, 380, 460}};
+    const int Windows[][4] = {{30, 50, 400, 300},
+                              {200, 120, 600, 420},
+                              {10, 330, 180, 470},
+                              {420, 20, 630, 110},
+                              {250, 260, 380, 460}};
     for (const auto& W : Windows) {
         SetColor(7);
         Rectangle(int16_t(W[0]), int16_t(W[1]), int16_t(W[2]), int16_t(W[3]));
@@ -93,7 +113,7 @@ static void DrawWindowPicture() {
 static void BM_FloodFillWindowPicture(benchmark::State& State) {
     using Clock = std::chrono::steady_clock;
     SetFillStyle(SolidFill, 1);
-    double FillSeconds = 0, MemsetSeconds = 0;
+    PairTimes Times;
     size_t Bytes = FramebufferBytes();
     for (auto _ : State) {
         auto T0 = Clock::now();
@@ -106,13 +126,11 @@ static void BM_FloodFillWindowPicture(benchmark::State& State) {
         benchmark::ClobberMemory();
         auto T3 = Clock::now();
         double Fill = std::chrono::duration<double>(T3 - T2).count();
-        FillSeconds += Fill;
-        MemsetSeconds += std::chrono::duration<double>(T1 - T0).count();
+        Times.Fill.push_back(Fill);
+        Times.Memset.push_back(std::chrono::duration<double>(T1 - T0).count());
         State.SetIterationTime(Fill);
     }
-    WindowRatio = FillSeconds / MemsetSeconds;
-    State.counters["memset_us"] = 1e6 * MemsetSeconds / double(State.iterations());
-    State.counters["x_memset"] = WindowRatio;
+    WindowRatio = ReportRatio(State, Times);
 }
 BENCHMARK(BM_FloodFillWindowPicture)->UseManualTime();
 
