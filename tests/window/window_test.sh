@@ -1,0 +1,277 @@
+#!/usr/bin/env bash
+# window_test.sh SESSION BINDIR XPROBE - the programs in a real window under
+# Xvfb, used as a person would: xdotool moves the pointer, presses buttons
+# and types; xprobe reads the window's pixels and closes it. Every step waits
+# for what it expects to see (a pixel, a trace line, the program's end) with
+# a generous time-out, never for a fixed time.
+#
+# Sessions: dialog (scale 2: buttons, close box, text field, "Okay"),
+# scale1 (pointer mapping at scale 1 and letterboxed, closing the window),
+# placeprompt, signal (SIGTERM), ctrlbreak, record (record, then replay
+# headless to the same screen). With DIALOGKIT_KEEP=FOLDER a failing session
+# leaves its trace, output, screenshots and script there.
+set -u
+session=$1
+bin=$(cd "$2" && pwd)
+probe=$3
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "SKIP: Xvfb is not installed (tools/setup.sh installs it)"
+    exit 77
+fi
+if ! command -v xdotool >/dev/null 2>&1; then
+    echo "FAIL: xdotool is not installed (tools/setup.sh installs it)"
+    exit 1
+fi
+
+work=$(mktemp -d /tmp/dialogkit-window.XXXXXX)
+xvfb_pid=""
+prog_pid=""
+cleanup() {
+    if [ -n "$prog_pid" ] && kill -0 "$prog_pid" 2>/dev/null; then kill -KILL "$prog_pid"; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    # The program is stopped first, so its trace is complete.
+    if [ -n "$prog_pid" ] && kill -0 "$prog_pid" 2>/dev/null; then
+        kill -TERM "$prog_pid"
+        wait "$prog_pid"
+        prog_pid=""
+    fi
+    echo "FAIL ($session): $*"
+    for f in out err; do
+        [ -s "$work/$f" ] && { echo "--- program std$f:"; tail -c 2000 "$work/$f"; }
+    done
+    [ -s "$work/trace" ] && { echo "--- end of trace:"; tail -5 "$work/trace"; }
+    if [ -n "${DIALOGKIT_KEEP:-}" ]; then cp -r "$work" "$DIALOGKIT_KEEP"; fi
+    exit 1
+}
+
+# ---- the X server: Xvfb picks a free display and names it when ready ----
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 1 300); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+
+# ---- the program ----
+# start NAME [VAR=VALUE ...]: runs build/bin/NAME in the window, from its
+# folder, with trace and screenshot into the work folder.
+start() {
+    local name=$1
+    shift
+    rm -f "$work/trace" "$work/shot.png"
+    (cd "$bin" && exec env DIALOGKIT_DISPLAY=window DIALOGKIT_TRACE="$work/trace" \
+        DIALOGKIT_SCREENSHOT="$work/shot.png" "$@" "./$name" >"$work/out" 2>"$work/err") &
+    prog_pid=$!
+    win=$(timeout 60 xdotool search --sync --limit 1 --name "^$name\$") ||
+        fail "no window named $name"
+    win=$(echo "$win" | head -n1)
+    xdotool windowfocus --sync "$win" || fail "windowfocus"
+}
+
+# finish CODE: the program ends with exit code CODE.
+finish() {
+    local code=$1 rc
+    for _ in $(seq 1 600); do
+        kill -0 "$prog_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$prog_pid" 2>/dev/null && fail "the program did not end"
+    wait "$prog_pid"
+    rc=$?
+    prog_pid=""
+    [ "$rc" = "$code" ] || fail "exit code $rc, expected $code"
+    tail -n1 "$work/trace" | grep -qx "exit $code" || fail "the trace does not end with 'exit $code'"
+}
+
+# ---- what the window shows, in framebuffer pixels at scale $scale ----
+scale=2
+ox=0
+oy=0
+wx() { echo $((ox + $1 * scale + scale / 2)); }
+wy() { echo $((oy + $1 * scale + scale / 2)); }
+# expect X Y RRGGBB: framebuffer pixel (X, Y) turns RRGGBB in the window.
+expect() {
+    "$probe" wait "$win" "$(wx "$1")" "$(wy "$2")" "$3" 30000 || fail "pixel ($1, $2) is not $3"
+}
+# expect_all X1 Y1 X2 Y2 RRGGBB: every window pixel of the box has the colour.
+expect_all() {
+    local n want
+    want=$((($3 - $1 + 1) * ($4 - $2 + 1) * scale * scale))
+    n=$("$probe" count "$win" $((ox + $1 * scale)) $((oy + $2 * scale)) \
+        $((ox + $3 * scale + scale - 1)) $((oy + $4 * scale + scale - 1)) "$5")
+    [ "$n" = "$want" ] || fail "box ($1, $2)-($3, $4): $n of $want pixels are $5"
+}
+# expect_some X1 Y1 X2 Y2 RRGGBB: some pixel of the box turns the colour.
+expect_some() {
+    "$probe" waitcount "$win" $((ox + $1 * scale)) $((oy + $2 * scale)) \
+        $((ox + $3 * scale + scale - 1)) $((oy + $4 * scale + scale - 1)) "$5" 30000 ||
+        fail "no $5 in ($1, $2)-($3, $4)"
+}
+# move X Y: the host pointer over framebuffer pixel (X, Y).
+move() { xdotool mousemove --window "$win" "$(wx "$1")" "$(wy "$2")" || fail "mousemove"; }
+down() { xdotool mousedown 1 || fail "mousedown"; }
+up() { xdotool mouseup 1 || fail "mouseup"; }
+
+# trace_has PATTERN: a trace line matches the extended regular expression.
+# (The trace is searched whole, so each session looks for each pointer
+# position and key once only.)
+trace_has() {
+    for _ in $(seq 1 600); do
+        grep -qE -e "$1" "$work/trace" 2>/dev/null && return 0
+        kill -0 "$prog_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    grep -qE -e "$1" "$work/trace" 2>/dev/null || fail "no trace line matches '$1'"
+}
+# pointer_at X Y: with the host pointer over (X, Y), the driver reports it.
+pointer_at() {
+    move "$1" "$2"
+    trace_has "$(printf -- '-> AX=0003 BX=0000 CX=%04X DX=%04X$' "$1" "$2")"
+}
+# The dialog drawn: the text field white, "Cancel" raised (white top edge).
+dialog_drawn() {
+    expect 100 210 FFFFFF
+    expect 100 110 FFFFFF
+    expect 200 150 00AAAA
+}
+
+# ---- sessions ----
+case "$session" in
+dialog)
+    start dialogdemo DIALOGKIT_SCALE=2
+    dialog_drawn
+    for p in "0 0" "639 479" "123 45" "321 239" "1 478"; do pointer_at $p; done
+    # "Cancel": sunken while held (dark grey top edge), raised at the release.
+    move 125 125
+    down
+    expect 100 110 555555
+    trace_has '-> AX=0003 BX=0001 CX=007D DX=007D$'
+    up
+    expect 100 110 FFFFFF
+    # The close box: dark grey while held; at the release the desktop.
+    move 41 60
+    down
+    expect 40 58 555555
+    expect_all 36 53 47 67 555555
+    expect 200 150 00AAAA
+    up
+    expect 200 150 0000AA
+    expect 100 80 FFFFFF
+    # The text field comes back at a click, green; typed keys show in black.
+    move 100 210
+    down
+    expect 60 200 00AA00
+    up
+    xdotool type --delay 60 "Hi" || fail "type"
+    expect_some 68 208 75 215 000000
+    expect_some 76 208 83 215 000000
+    xdotool key Return || fail "key Return"
+    expect 60 200 555555
+    # "Okay" ends the program.
+    move 105 90
+    down
+    up
+    finish 0
+    [ -e "$work/shot.png" ] && fail "a screenshot after graphics mode ended"
+    ;;
+scale1)
+    start dialogdemo DIALOGKIT_SCALE=1
+    scale=1
+    geometry=$(xdotool getwindowgeometry "$win" | grep Geometry)
+    echo "$geometry" | grep -q '640x480' || fail "window is not 640x480: $geometry"
+    dialog_drawn
+    for p in "0 0" "639 479" "77 301" "319 241"; do pointer_at $p; done
+    # Resized to 1000 x 600: the screen at scale 1 in the middle, black around.
+    xdotool windowsize "$win" 1000 600 || fail "windowsize"
+    ox=180
+    oy=60
+    expect 100 210 FFFFFF
+    "$probe" wait "$win" 5 5 000000 30000 || fail "no black border at (5, 5)"
+    "$probe" wait "$win" 995 595 000000 30000 || fail "no black border at (995, 595)"
+    for p in "1 2" "638 477" "250 350"; do pointer_at $p; done
+    # The black border maps to the nearest edge.
+    xdotool mousemove --window "$win" 3 300 || fail "mousemove"
+    trace_has '-> AX=0003 BX=0000 CX=0000 DX=00F0$'
+    # Closing the window: exit 255 with the screenshot of the dialog.
+    "$probe" close "$win" || fail "close"
+    finish 255
+    [ -s "$work/shot.png" ] || fail "no screenshot after the window was closed"
+    ;;
+placeprompt)
+    start placeprompt
+    expect_some 10 460 265 467 FFFFFF
+    xdotool type --delay 60 "d" || fail "type"
+    xdotool key Return || fail "key Return"
+    finish 0
+    grep -q "d" "$work/out" || fail "the typed line was not echoed"
+    grep -qx "key 0x64" "$work/trace" || fail "the key is not in the trace"
+    [ -s "$work/shot.png" ] || fail "no screenshot: graphics mode should still be on"
+    ;;
+signal)
+    start dialogdemo
+    dialog_drawn
+    kill -TERM "$prog_pid"
+    finish 255
+    [ -s "$work/shot.png" ] || fail "no screenshot after SIGTERM"
+    ;;
+ctrlbreak)
+    start dialogdemo
+    dialog_drawn
+    move 100 210
+    down
+    expect 60 200 00AA00
+    up
+    xdotool key ctrl+Pause || fail "key ctrl+Pause"
+    finish 255
+    grep -q '\^C' "$work/out" || fail "no ^C on standard output"
+    ;;
+record)
+    start dialogdemo DIALOGKIT_RECORD="$work/session.script"
+    dialog_drawn
+    move 125 125
+    down
+    expect 100 110 555555
+    up
+    expect 100 110 FFFFFF
+    move 41 60
+    down
+    expect 40 58 555555
+    up
+    expect 200 150 0000AA
+    move 100 210
+    down
+    expect 60 200 00AA00
+    up
+    xdotool type --delay 60 "ok" || fail "type"
+    expect_some 76 208 83 215 000000
+    xdotool key Return || fail "key Return"
+    expect 60 200 555555
+    move 300 400
+    pointer_at 300 400
+    "$probe" close "$win" || fail "close"
+    finish 255
+    cp "$work/shot.png" "$work/window.png"
+    # The script replays headless to the same screen (ending at its end).
+    (cd "$bin" && DIALOGKIT_DISPLAY=headless DIALOGKIT_SCRIPT="$work/session.script" \
+        DIALOGKIT_SCREENSHOT="$work/replay.png" ./dialogdemo >"$work/out" 2>"$work/err")
+    rc=$?
+    [ "$rc" = 3 ] || { cat "$work/session.script"; fail "replay exit code $rc, expected 3"; }
+    cmp -s "$work/window.png" "$work/replay.png" ||
+        { cat "$work/session.script"; fail "the replay's screen differs from the window's"; }
+    ;;
+*)
+    echo "unknown session $session"
+    exit 2
+    ;;
+esac
+echo "PASS ($session)"
