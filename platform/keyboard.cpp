@@ -13,6 +13,7 @@
 #include "platform/machine.h"
 #include "platform/testing.h"
 #include "platform/trace.h"
+#include "platform/video.h"
 
 // The type-ahead buffer holds this many bytes: 64 keys even when every one
 // is an extended key (two bytes). A key that does not fit is dropped.
@@ -149,6 +150,11 @@ static KeyResult NextKey(MachineEntry& Entry, uint8_t& Code) {
             if (!ClockAwaitKey()) return KeyResult::Ended;
             break;
         case InputMode::Window:
+            // No window is open in text mode: the terminal is the keyboard.
+            if (!VideoGraphicsMode()) {
+                if (!FillFromStdin(Entry)) return KeyResult::Ended;
+                break;
+            }
             ActiveBackend->Poll(true);
             // Between waits, others may take the lock.
             Entry.Release();
