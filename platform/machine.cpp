@@ -231,8 +231,8 @@ void MachineStart(const char* ProgramName) {
     if (!Settings.Mouse) SetIntVec(0x33, nullptr);
 
     // Where the screen goes: a window by default where one can be had and
-    // no script drives the run.
-    // The window backend is asked only when it could be chosen.
+    // no script drives the run. The window backend is asked only when it
+    // could be chosen (asking may start the host's display libraries).
     const Backend* Window = WindowBackend();
     const bool AskWindow = Settings.Display == DisplayChoice::Window ||
                            (Settings.Display == DisplayChoice::Default && Settings.Script.empty());
