@@ -125,26 +125,13 @@ __attribute__((target("avx2"))) static int PaintToBorderAvx2(uint8_t* Row, int X
 }
 #endif
 
-// The form for this processor, chosen once (the processor model is read
-// first: this runs among the static constructors).
 using PaintFunction = int (*)(uint8_t*, int, int, uint8_t, uint8_t);
-static PaintFunction ChoosePaint() {
-#if defined(__x86_64__)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return PaintToBorderAvx2;
-#endif
-    return PaintToBorderPlain;
-}
-static PaintFunction PaintToBorder = ChoosePaint();
-
-// Tests run the fill with either form.
-void FillUsePortableScan(bool Portable) {
-    PaintToBorder = Portable ? PaintToBorderPlain : ChoosePaint();
-}
 
 // Finds the runs of row Y that meet columns A..B, paints and queues the new
-// ones. Parent run: L..R of the row the caller came from.
-static void ScanRow(int Y, int A, int B, int Dir, int L, int R) {
+// ones. Parent run: L..R of the row the caller came from. Always inlined, so
+// each form of the fill is one loop with its paint step inside.
+template <PaintFunction Paint>
+__attribute__((always_inline)) inline void ScanRow(int Y, int A, int B, int Dir, int L, int R) {
     int Width = FillRowLength;
     uint8_t Border = FillEdge, Colour = FillPaint;
     uint8_t* Row = FillPixels + Y * Width;
@@ -169,7 +156,7 @@ static void ScanRow(int Y, int A, int B, int Dir, int L, int R) {
             FillVisited[Bit >> 3] |= Mask;
             FillMarks[FillMarkCount++] = Bit >> 3;
             if (Left < X) std::memset(Row + Left, Colour, static_cast<size_t>(X - Left));
-            Right = PaintToBorder(Row, X, Width, Border, Colour);
+            Right = Paint(Row, X, Width, Border, Colour);
             FillRun& Slot = FillStack[FillTop++];
             Slot.Y = static_cast<int16_t>(Y);
             Slot.L = static_cast<int16_t>(Left);
@@ -182,6 +169,53 @@ static void ScanRow(int Y, int A, int B, int Dir, int L, int R) {
     }
 }
 
+// The seed run at (X, Y), then every run reached from a queued one: the row
+// beyond it, and the row it came from where it sticks out past its parent.
+template <PaintFunction Paint> __attribute__((always_inline)) inline void FillFrom(int X, int Y) {
+    ScanRow<Paint>(Y, X, X, 0, X, X);
+    while (FillTop > 0) {
+        FillRun Run = FillStack[--FillTop];
+        int Ahead = Run.Y + (Run.Dir == 0 ? 1 : Run.Dir),
+            Back = Run.Y - (Run.Dir == 0 ? 1 : Run.Dir);
+        if (Ahead >= 0 && Ahead < ScreenHeight)
+            ScanRow<Paint>(Ahead, Run.L, Run.R, Ahead - Run.Y, Run.L, Run.R);
+        if (Back < 0 || Back >= ScreenHeight) continue;
+        if (Run.Dir == 0) {
+            ScanRow<Paint>(Back, Run.L, Run.R, Back - Run.Y, Run.L, Run.R);
+            continue;
+        }
+        if (Run.L < Run.PL) ScanRow<Paint>(Back, Run.L, Run.PL - 1, -Run.Dir, Run.L, Run.R);
+        if (Run.PR < Run.R) ScanRow<Paint>(Back, Run.PR + 1, Run.R, -Run.Dir, Run.L, Run.R);
+    }
+}
+
+// The two forms of the whole fill.
+static void FillPlain(int X, int Y) {
+    FillFrom<PaintToBorderPlain>(X, Y);
+}
+#if defined(__x86_64__)
+__attribute__((target("avx2"), flatten)) static void FillAvx2(int X, int Y) {
+    FillFrom<PaintToBorderAvx2>(X, Y);
+}
+#endif
+
+// The form for this processor, chosen once (the processor model is read
+// first: this runs among the static constructors).
+using FillFunction = void (*)(int, int);
+static FillFunction ChooseFill() {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return FillAvx2;
+#endif
+    return FillPlain;
+}
+static FillFunction FillRuns = ChooseFill();
+
+// Tests run the fill with either form.
+void FillUsePortableScan(bool Portable) {
+    FillRuns = Portable ? FillPlain : ChooseFill();
+}
+
 void FloodFill(int16_t X, int16_t Y, uint16_t Border) {
     RequireGraphics();
     if (X < 0 || X >= ScreenWidth || Y < 0 || Y >= ScreenHeight) return;
@@ -191,23 +225,7 @@ void FloodFill(int16_t X, int16_t Y, uint16_t Border) {
     if (FillPixels[Y * FillRowLength + X] == FillEdge) return;
     FillTop = 0;
     FillMarkCount = 0;
-    // The seed run, then every run reached from a queued one: the row beyond
-    // it, and the row it came from where it sticks out past its parent.
-    ScanRow(Y, X, X, 0, X, X);
-    while (FillTop > 0) {
-        FillRun Run = FillStack[--FillTop];
-        int Ahead = Run.Y + (Run.Dir == 0 ? 1 : Run.Dir),
-            Back = Run.Y - (Run.Dir == 0 ? 1 : Run.Dir);
-        if (Ahead >= 0 && Ahead < ScreenHeight)
-            ScanRow(Ahead, Run.L, Run.R, Ahead - Run.Y, Run.L, Run.R);
-        if (Back < 0 || Back >= ScreenHeight) continue;
-        if (Run.Dir == 0) {
-            ScanRow(Back, Run.L, Run.R, Back - Run.Y, Run.L, Run.R);
-            continue;
-        }
-        if (Run.L < Run.PL) ScanRow(Back, Run.L, Run.PL - 1, -Run.Dir, Run.L, Run.R);
-        if (Run.PR < Run.R) ScanRow(Back, Run.PR + 1, Run.R, -Run.Dir, Run.L, Run.R);
-    }
+    FillRuns(X, Y);
     for (int i = 0; i < FillMarkCount; ++i) FillVisited[FillMarks[i]] = 0;
     VideoTouched();
 }
