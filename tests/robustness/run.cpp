@@ -1,0 +1,95 @@
+// run.cpp - running a built program as a real process and reading back its
+// answer.
+#include "tests/robustness/run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+static std::string ReadAll(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    std::ostringstream Text;
+    Text << In.rdbuf();
+    return Text.str();
+}
+
+Scratch::Scratch() {
+    char Template[] = "/tmp/dialogkit-robust-XXXXXX";
+    if (mkdtemp(Template) == nullptr) std::abort();
+    Folder = Template;
+    // Open to the unprivileged user of AsNobody runs.
+    chmod(Folder.c_str(), 0777);
+}
+
+Scratch::~Scratch() {
+    std::error_code Ignored;
+    fs::permissions(Folder, fs::perms::all, Ignored);
+    fs::remove_all(Folder, Ignored);
+}
+
+void Scratch::Write(const std::string& Name, const std::string& Text) const {
+    std::ofstream(Path(Name), std::ios::binary) << Text;
+}
+
+std::string GoodDriverText() {
+    return ReadAll(std::string(DIALOGKIT_BIN_DIR) + "/vga16.drv");
+}
+
+ProgramRun RunProgramIn(const std::string& Folder, const std::string& Program,
+                        std::map<std::string, std::string> Env, bool AsNobody) {
+    const std::string Exe = std::string(DIALOGKIT_BIN_DIR) + "/" + Program;
+    const std::string Out = Folder + "/.stdout", Err = Folder + "/.stderr";
+    Env.emplace("DIALOGKIT_DISPLAY", "headless");
+    if (const char* Asan = std::getenv("ASAN_OPTIONS")) Env.emplace("ASAN_OPTIONS", Asan);
+    std::vector<std::string> Words;
+    for (const auto& [Name, Value] : Env) Words.push_back(Name + "=" + Value);
+    std::vector<char*> Environ;
+    for (std::string& W : Words) Environ.push_back(W.data());
+    Environ.push_back(nullptr);
+
+    const pid_t Child = fork();
+    if (Child == 0) {
+        const int In = open("/dev/null", O_RDONLY);
+        const int O = open(Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int E = open(Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (In < 0 || O < 0 || E < 0 || dup2(In, 0) < 0 || dup2(O, 1) < 0 || dup2(E, 2) < 0)
+            _exit(126);
+        if (chdir(Folder.c_str()) != 0) _exit(126);
+        if (AsNobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+        char* Argv[] = {const_cast<char*>(Exe.c_str()), nullptr};
+        execve(Exe.c_str(), Argv, Environ.data());
+        _exit(127);
+    }
+    ProgramRun Run;
+    if (Child < 0) return Run;
+    int Status = 0;
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (waitpid(Child, &Status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > Deadline) {
+            kill(Child, SIGKILL);
+            waitpid(Child, &Status, 0);
+            Run.Stderr = "(killed after a minute)";
+            return Run;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    Run.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    Run.Stdout = ReadAll(Out);
+    Run.Stderr = ReadAll(Err);
+    const auto Trace = Env.find("DIALOGKIT_TRACE");
+    if (Trace != Env.end() && fs::exists(fs::path(Folder) / Trace->second))
+        Run.Trace = ReadAll(Folder + "/" + Trace->second);
+    return Run;
+}

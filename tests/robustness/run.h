@@ -1,0 +1,38 @@
+// run.h - one run of a built program as a real process, in a folder of its
+// own, with a clean environment: what it answered (exit code, standard
+// output and error, the trace).
+#pragma once
+#include <map>
+#include <string>
+
+struct ProgramRun {
+    int ExitCode = -1; // -1 when it did not exit normally (or hung and was killed)
+    std::string Stdout, Stderr;
+    std::string Trace; // DIALOGKIT_TRACE's file, "" when none was written
+};
+
+// A scratch folder, removed again when the object goes.
+class Scratch {
+  public:
+    Scratch();
+    ~Scratch();
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    const std::string& Dir() const { return Folder; }
+    std::string Path(const std::string& Name) const { return Folder + "/" + Name; }
+    void Write(const std::string& Name, const std::string& Text) const;
+
+  private:
+    std::string Folder;
+};
+
+// The driver file the build writes.
+std::string GoodDriverText();
+
+// Runs the program (dialogdemo or placeprompt) in Folder with only the
+// settings in Env plus DIALOGKIT_DISPLAY=headless, standard input empty.
+// AsNobody runs it as an unprivileged user (so a mode-000 file is
+// unreadable even when the tests run as root). A run still going after a
+// minute is killed: nothing here may hang.
+ProgramRun RunProgramIn(const std::string& Folder, const std::string& Program,
+                        std::map<std::string, std::string> Env, bool AsNobody = false);
