@@ -26,9 +26,11 @@
 // far less than the whole map.
 static uint8_t FillVisited[ScreenWidth * ScreenHeight / 8];
 // A run to look around: row Y, columns L..R, reached from row Y - Dir
-// (Dir 0 for the seed run) whose run spanned PL..PR.
+// (Dir 0 for the seed run) whose run spanned PL..PR. Full-width fields: a
+// run is popped right after it is pushed, and same-width stores and loads
+// pass straight through.
 struct FillRun {
-    int16_t Y, L, R, PL, PR, Dir;
+    int32_t Y, L, R, PL, PR, Dir;
 };
 // Runs waiting to be looked around. Each run is queued at most once, and a
 // row holds at most one run per two columns, so this never overflows.
@@ -158,12 +160,12 @@ __attribute__((always_inline)) inline void ScanRow(int Y, int A, int B, int Dir,
             if (Left < X) std::memset(Row + Left, Colour, static_cast<size_t>(X - Left));
             Right = Paint(Row, X, Width, Border, Colour);
             FillRun& Slot = FillStack[FillTop++];
-            Slot.Y = static_cast<int16_t>(Y);
-            Slot.L = static_cast<int16_t>(Left);
-            Slot.R = static_cast<int16_t>(Right);
-            Slot.PL = static_cast<int16_t>(L);
-            Slot.PR = static_cast<int16_t>(R);
-            Slot.Dir = static_cast<int16_t>(Dir);
+            Slot.Y = Y;
+            Slot.L = Left;
+            Slot.R = Right;
+            Slot.PL = L;
+            Slot.PR = R;
+            Slot.Dir = Dir;
         }
         X = Right + 2;
     }
