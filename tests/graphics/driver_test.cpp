@@ -232,7 +232,7 @@ TEST_F(DriverTest, UnreadableFileIsRefused) {
     int Status = 0;
     ASSERT_EQ(waitpid(Child, &Status, 0), Child);
     ASSERT_TRUE(WIFEXITED(Status));
-    ASSERT_NE(WEXITSTATUS(Status), 90) << "could not give up root";
+    if (WEXITSTATUS(Status) == 90) GTEST_SKIP() << "running as root and cannot give root up";
     EXPECT_EQ(WEXITSTATUS(Status), 0);
 }
 
