@@ -7,9 +7,9 @@
 #include "toolkit/toolkit.h"
 
 void RunProgram(const char* Name, const char* DriverPath, void (*Body)()) {
-    MachineStart(Name);      // run-time, heap, keyboard and console
-    GraphicsDefaults();      // the graphics library's start-of-program state
-    InitMouse();             // detect and configure the mouse driver
+    MachineStart(Name); // run-time, heap, keyboard and console
+    GraphicsDefaults(); // the graphics library's start-of-program state
+    InitMouse();        // detect and configure the mouse driver
     ToolkitDriverPath = DriverPath;
     Body();
     MachineExit(0);
