@@ -50,6 +50,10 @@ static bool CursorShown = true;      // the host cursor's visibility now
 static uint64_t LastFrameUs = 0, LastCursorUs = 0;
 static uint64_t FrameUs = 16667; // one display refresh
 
+// ---- host events ----
+static uint64_t LastPumpUs = 0;     // when host events were last taken
+constexpr uint64_t PumpGapUs = 250; // at most this long between takes
+
 // ---- input ----
 static unsigned HeldButtons = 0;    // mouse buttons down, bit 0 left
 static bool QuitAsked = false;      // window closed or quit signal
@@ -332,18 +336,26 @@ static void HandleEvent(const SDL_Event& Event) {
 static void WindowPoll(bool MayWait) {
     std::unique_lock<std::recursive_mutex> Lock(WindowLock);
     if (DisplayState != 1) return;
+    // Taking host events costs a few microseconds; a program polling flat
+    // out takes them every PumpGapUs, which delays none noticeably.
+    const uint64_t Start = NowUs();
+    if (!MayWait && Start - LastPumpUs < PumpGapUs) {
+        if (Window) Present(Start, false);
+        return;
+    }
     // Nothing has changed for a while: sleep until a host event comes, a
     // held-back frame is due, or a short time-out has passed.
     if (MayWait) {
         int TimeoutMs = 10;
         if (Window) {
-            const int64_t Due = PresentDueIn(NowUs());
+            const int64_t Due = PresentDueIn(Start);
             if (Due >= 0)
                 TimeoutMs = static_cast<int>(std::min<int64_t>(TimeoutMs, (Due + 999) / 1000));
         }
         if (TimeoutMs > 0) SDL_WaitEventTimeout(nullptr, TimeoutMs);
     }
     SDL_PumpEvents();
+    LastPumpUs = NowUs();
     SDL_Event Event;
     while (SDL_PeepEvents(&Event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
         HandleEvent(Event);
