@@ -46,10 +46,11 @@ static uint8_t FillEdge = 0, FillPaint = 0;
 // The row length, kept a run-time value so span lengths stay library calls.
 static int FillRowLength = ScreenWidth;
 
-// First column in X..Last whose pixel is not Border, or Last + 1.
+// First column in X..Last whose pixel is not Border, or Last + 1; eight
+// pixels at a time where the lowest byte of a word is the first pixel.
 static int SkipBorder(const uint8_t* Row, int X, int Last, uint8_t Border) {
     uint64_t Pattern = 0x0101010101010101ULL * Border;
-    while (X + 8 <= Last + 1) {
+    while (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && X + 8 <= Last + 1) {
         uint64_t Word;
         std::memcpy(&Word, Row + X, 8);
         Word ^= Pattern;
