@@ -7,9 +7,10 @@
 #
 # Sessions: dialog (scale 2: buttons, close box, text field, "Okay"),
 # scale1 (pointer mapping at scale 1 and letterboxed, closing the window),
-# placeprompt, signal (SIGTERM), ctrlbreak, record (record, then replay
-# headless to the same screen). With DIALOGKIT_KEEP=FOLDER a failing session
-# leaves its trace, output, screenshots and script there.
+# placeprompt, signal (SIGTERM), ctrlbreak, paste (Ctrl+Shift+V), record
+# (record, then replay headless to the same screen). With
+# DIALOGKIT_KEEP=FOLDER a failing session leaves its trace, output,
+# screenshots and script there.
 set -u
 session=$1
 bin=$(cd "$2" && pwd)
@@ -27,7 +28,9 @@ fi
 work=$(mktemp -d /tmp/dialogkit-window.XXXXXX)
 xvfb_pid=""
 prog_pid=""
+clip_pid=""
 cleanup() {
+    if [ -n "$clip_pid" ]; then kill "$clip_pid" 2>/dev/null; fi
     if [ -n "$prog_pid" ] && kill -0 "$prog_pid" 2>/dev/null; then kill -KILL "$prog_pid"; fi
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
     rm -rf "$work"
@@ -234,6 +237,36 @@ ctrlbreak)
     xdotool key ctrl+Pause || fail "key ctrl+Pause"
     finish 255
     grep -q '\^C' "$work/out" || fail "no ^C on standard output"
+    ;;
+paste)
+    start dialogdemo
+    dialog_drawn
+    move 100 210
+    down
+    expect 60 200 00AA00
+    up
+    # The clipboard, owned by xprobe, typed by Ctrl+Shift+V.
+    "$probe" clipboard 0 "Past$(printf '\303\251') me" 60000 >"$work/clipboard" &
+    clip_pid=$!
+    for _ in $(seq 1 300); do
+        grep -q ready "$work/clipboard" && break
+        sleep 0.1
+    done
+    grep -q ready "$work/clipboard" || fail "xprobe did not take the clipboard"
+    xdotool key ctrl+shift+v || fail "key ctrl+shift+v"
+    expect_some 124 208 131 215 000000
+    kill "$clip_pid"
+    wait "$clip_pid" 2>/dev/null
+    clip_pid=""
+    xdotool key Return || fail "key Return"
+    expect 60 200 555555
+    move 105 90
+    down
+    up
+    finish 0
+    keys=$(grep '^key ' "$work/trace" | tr '\n' ' ')
+    [ "$keys" = "key 0x50 key 0x61 key 0x73 key 0x74 key 0x82 key 0x20 key 0x6D key 0x65 key 0x0D " ] ||
+        fail "pasted keys: $keys"
     ;;
 record)
     start dialogdemo DIALOGKIT_RECORD="$work/session.script"

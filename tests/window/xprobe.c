@@ -9,6 +9,8 @@
  *   xprobe count WIN X1 Y1 X2 Y2 RRGGBB   print how many pixels of the box have it
  *   xprobe waitcount WIN X1 Y1 X2 Y2 RRGGBB MS   wait until at least one has it
  *   xprobe close WIN                      send WM_DELETE_WINDOW
+ *   xprobe clipboard 0 TEXT MS            own the clipboard with TEXT (UTF-8)
+ *                                         for MS ms; prints "ready" once owner
  *   xprobe latency WIN PX PY X Y RRGGBB N N presses with the pointer at (PX, PY);
  *                                         print the times in ms until (X, Y)
  *                                         turns RRGGBB
@@ -16,12 +18,14 @@
  * Positions are window pixels. The wait forms exit 1 at the time-out, after
  * printing the colour they last saw. Presses go through the XTEST extension,
  * loaded at run time from the library xdotool also uses. */
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/select.h>
 #include <time.h>
 
 static Display* Dpy;
@@ -133,9 +137,66 @@ static int Latency(Window W, int Px, int Py, int X, int Y, unsigned long Colour,
     return 0;
 }
 
+/* Answers one request for the clipboard: its targets, or TEXT as UTF-8 or
+ * Latin-1 text. */
+static void AnswerSelection(const XSelectionRequestEvent* R, const char* Text) {
+    const Atom Targets = XInternAtom(Dpy, "TARGETS", False);
+    const Atom Utf8 = XInternAtom(Dpy, "UTF8_STRING", False);
+    XEvent Reply;
+    memset(&Reply, 0, sizeof Reply);
+    Reply.xselection.type = SelectionNotify;
+    Reply.xselection.requestor = R->requestor;
+    Reply.xselection.selection = R->selection;
+    Reply.xselection.target = R->target;
+    Reply.xselection.time = R->time;
+    Reply.xselection.property = R->property != None ? R->property : R->target;
+    if (R->target == Targets) {
+        const Atom List[3] = {Targets, Utf8, XA_STRING};
+        XChangeProperty(Dpy, R->requestor, Reply.xselection.property, XA_ATOM, 32, PropModeReplace,
+                        (const unsigned char*)List, 3);
+    } else if (R->target == Utf8 || R->target == XA_STRING) {
+        XChangeProperty(Dpy, R->requestor, Reply.xselection.property, R->target, 8, PropModeReplace,
+                        (const unsigned char*)Text, (int)strlen(Text));
+    } else {
+        Reply.xselection.property = None;
+    }
+    XSendEvent(Dpy, R->requestor, False, NoEventMask, &Reply);
+    XFlush(Dpy);
+}
+
+/* Owns CLIPBOARD with Text for TimeoutMs, answering every request. */
+static int ServeClipboard(const char* Text, double TimeoutMs) {
+    const Window Own = XCreateSimpleWindow(Dpy, DefaultRootWindow(Dpy), 0, 0, 1, 1, 0, 0, 0);
+    const Atom Clipboard = XInternAtom(Dpy, "CLIPBOARD", False);
+    XSetSelectionOwner(Dpy, Clipboard, Own, CurrentTime);
+    if (XGetSelectionOwner(Dpy, Clipboard) != Own) {
+        fprintf(stderr, "xprobe: cannot own the clipboard\n");
+        return 1;
+    }
+    printf("ready\n");
+    fflush(stdout);
+    const double End = NowMs() + TimeoutMs;
+    const int Fd = ConnectionNumber(Dpy);
+    while (NowMs() < End) {
+        while (XPending(Dpy)) {
+            XEvent E;
+            XNextEvent(Dpy, &E);
+            if (E.type == SelectionRequest) AnswerSelection(&E.xselectionrequest, Text);
+        }
+        fd_set Read;
+        FD_ZERO(&Read);
+        FD_SET(Fd, &Read);
+        struct timeval Tick = {0, 20000};
+        select(Fd + 1, &Read, NULL, NULL, &Tick);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc < 3) {
-        fprintf(stderr, "usage: xprobe pixel|wait|waitnot|count|waitcount|close|latency WIN ...\n");
+        fprintf(
+            stderr,
+            "usage: xprobe pixel|wait|waitnot|count|waitcount|close|clipboard|latency WIN ...\n");
         return 2;
     }
     Dpy = XOpenDisplay(NULL);
@@ -152,6 +213,7 @@ int main(int argc, char** argv) {
                      : !strcmp(Op, "count")     ? 8
                      : !strcmp(Op, "waitcount") ? 9
                      : !strcmp(Op, "close")     ? 3
+                     : !strcmp(Op, "clipboard") ? 5
                      : !strcmp(Op, "latency")   ? 9
                                                 : 0;
     if (Need == 0 || argc != Need) {
@@ -162,6 +224,7 @@ int main(int argc, char** argv) {
         SendClose(W);
         return 0;
     }
+    if (!strcmp(Op, "clipboard")) return ServeClipboard(argv[3], atof(argv[4]));
     const int X = atoi(argv[3]), Y = atoi(argv[4]);
     if (!strcmp(Op, "pixel")) {
         printf("%06lX\n", PixelAt(W, X, Y));
