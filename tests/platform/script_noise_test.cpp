@@ -7,7 +7,24 @@
 
 #include "platform/script.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size);
+// Parses Text and checks the result keeps the parser's promises.
+static void CheckPromises(std::string_view Text) {
+    std::vector<ScriptCommand> Commands;
+    std::string Error;
+    if (ParseScript(Text, "fuzz", Commands, Error)) {
+        for (const ScriptCommand& C : Commands) {
+            if (C.Line < 1) FAIL() << Text;
+            if (C.Op == ScriptOp::Type && (C.Text.empty() || C.Text.size() > ScriptMaxType))
+                FAIL() << Text;
+            if (C.Op == ScriptOp::Wait && C.Ms > ScriptMaxWait) FAIL() << Text;
+            if ((C.Op == ScriptOp::Down || C.Op == ScriptOp::Up) && (C.Button < 0 || C.Button > 2))
+                FAIL() << Text;
+        }
+    } else if (!Commands.empty() || Error.rfind("fuzz:", 0) != 0 ||
+               Error.find('\n') != std::string::npos) {
+        FAIL() << Text;
+    }
+}
 
 TEST(ScriptNoise, MutatedScriptsKeepTheParsersPromises) {
     const std::string Seed = "# demo\nclick 125 120\nmove 41 60\ndown left\nup left\n"
@@ -32,6 +49,7 @@ TEST(ScriptNoise, MutatedScriptsKeepTheParsersPromises) {
                 break;
             }
         }
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(Text.data()), Text.size());
+        CheckPromises(Text);
+        if (::testing::Test::HasFailure()) return;
     }
 }
