@@ -8,7 +8,8 @@
 # Sessions: dialog (scale 2: buttons, close box, text field, "Okay"),
 # scale1 (pointer mapping at scale 1 and letterboxed, closing the window),
 # placeprompt, signal (SIGTERM), ctrlbreak, paste (Ctrl+Shift+V), record
-# (record, then replay headless to the same screen). With
+# (record, then replay headless to the same screen), spin (a program that
+# never polls: the machine's watchdog keeps the window alive). With
 # DIALOGKIT_KEEP=FOLDER a failing session leaves its trace, output,
 # screenshots and script there.
 set -u
@@ -267,6 +268,15 @@ paste)
     keys=$(grep '^key ' "$work/trace" | tr '\n' ' ')
     [ "$keys" = "key 0x50 key 0x61 key 0x73 key 0x74 key 0x82 key 0x20 key 0x6D key 0x65 key 0x0D " ] ||
         fail "pasted keys: $keys"
+    ;;
+spin)
+    # Drawn after its last machine call: only the watchdog's poll shows it.
+    start spinner DIALOGKIT_SCALE=1
+    scale=1
+    expect 320 240 FFFF55
+    "$probe" close "$win" || fail "close"
+    finish 255
+    [ -s "$work/shot.png" ] || fail "no screenshot after the window was closed"
     ;;
 record)
     start dialogdemo DIALOGKIT_RECORD="$work/session.script"
