@@ -9,7 +9,8 @@
 # scale1 (pointer mapping at scale 1 and letterboxed, closing the window),
 # placeprompt, signal (SIGTERM), ctrlbreak, paste (Ctrl+Shift+V), record
 # (record, then replay headless to the same screen), spin (a program that
-# never polls: the machine's watchdog keeps the window alive). With
+# never polls: the machine's watchdog keeps the window alive), nodisplay
+# (no window to be had: the graphics error, or headless by default). With
 # DIALOGKIT_KEEP=FOLDER a failing session leaves its trace, output,
 # screenshots and script there.
 set -u
@@ -53,6 +54,28 @@ fail() {
     if [ -n "${DIALOGKIT_KEEP:-}" ]; then cp -r "$work" "$DIALOGKIT_KEEP"; fi
     exit 1
 }
+
+# ---- no display: SDL would fall back to an offscreen driver; a window is
+# then not to be had, and graphics mode cannot be entered ----
+if [ "$session" = nodisplay ]; then
+    # No DISPLAY at all, and one naming a display where no server runs.
+    for display in "" ":$((9000 + $$ % 900))"; do
+        if [ -z "$display" ]; then unset DISPLAY; else export DISPLAY="$display"; fi
+        (cd "$bin" && exec env -u WAYLAND_DISPLAY DIALOGKIT_DISPLAY=window \
+            ./dialogdemo >"$work/out" 2>"$work/err" </dev/null)
+        rc=$?
+        [ "$rc" = 1 ] || fail "DISPLAY='$display': exit code $rc, expected 1"
+        grep -qx "BGI Error: Graphics not initialized (use InitGraph)" "$work/out" ||
+            fail "DISPLAY='$display': no BGI error message"
+        # Without DIALOGKIT_DISPLAY the run is headless instead.
+        (cd "$bin" && echo | env -u WAYLAND_DISPLAY -u DIALOGKIT_DISPLAY \
+            ./placeprompt >"$work/out" 2>"$work/err")
+        rc=$?
+        [ "$rc" = 0 ] || fail "DISPLAY='$display': headless placeprompt exit code $rc"
+    done
+    echo "PASS ($session)"
+    exit 0
+fi
 
 # ---- the X server: Xvfb picks a free display and names it when ready ----
 Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
