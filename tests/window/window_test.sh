@@ -7,12 +7,12 @@
 #
 # Sessions: dialog (scale 2: buttons, close box, text field, "Okay"),
 # scale1 (pointer mapping at scale 1 and letterboxed, closing the window),
-# placeprompt, signal (SIGTERM), ctrlbreak, paste (Ctrl+Shift+V), record
-# (record, then replay headless to the same screen), spin (a program that
-# never polls: the machine's watchdog keeps the window alive), nodisplay
-# (no window to be had: the graphics error, or headless by default). With
-# DIALOGKIT_KEEP=FOLDER a failing session leaves its trace, output,
-# screenshots and script there.
+# placeprompt, signal (SIGTERM), ctrlbreak, paste (Ctrl+Shift+V, and the key
+# codes of extended and control keys), record (record, then replay headless
+# to the same screen), spin (a program that never polls: the machine's
+# watchdog keeps the window alive), nodisplay (no window to be had: the
+# graphics error, or headless by default). With DIALOGKIT_KEEP=FOLDER a
+# failing session leaves its trace, output, screenshots and script there.
 set -u
 session=$1
 bin=$(cd "$2" && pwd)
@@ -282,15 +282,15 @@ paste)
     kill "$clip_pid"
     wait "$clip_pid" 2>/dev/null
     clip_pid=""
-    xdotool key Return || fail "key Return"
+    # Extended keys as 0 and the scan code, Ctrl+letter, Tab, Escape.
+    xdotool key Up F12 ctrl+a Tab Escape Home Return || fail "key"
     expect 60 200 555555
     move 105 90
     down
     up
     finish 0
-    keys=$(grep '^key ' "$work/trace" | tr '\n' ' ')
-    [ "$keys" = "key 0x50 key 0x61 key 0x73 key 0x74 key 0x82 key 0x20 key 0x6D key 0x65 key 0x0D " ] ||
-        fail "pasted keys: $keys"
+    keys=$(grep '^key ' "$work/trace" | sed 's/^key 0x//' | tr '\n' ' ')
+    [ "$keys" = "50 61 73 74 82 20 6D 65 00 48 00 86 01 09 1B 00 47 0D " ] || fail "keys read: $keys"
     ;;
 spin)
     # Drawn after its last machine call: only the watchdog's poll shows it.
