@@ -7,12 +7,13 @@
 #
 # Sessions: dialog (scale 2: buttons, close box, text field, "Okay"),
 # scale1 (pointer mapping at scale 1 and letterboxed, closing the window),
-# placeprompt, signal (SIGTERM), ctrlbreak, paste (Ctrl+Shift+V, and the key
-# codes of extended and control keys), record (record, then replay headless
-# to the same screen), spin (a program that never polls: the machine's
-# watchdog keeps the window alive), nodisplay (no window to be had: the
-# graphics error, or headless by default). With DIALOGKIT_KEEP=FOLDER a
-# failing session leaves its trace, output, screenshots and script there.
+# placeprompt, focus (a held button reads as up when the focus goes),
+# signal (SIGTERM), ctrlbreak, paste (Ctrl+Shift+V, and the key codes of
+# extended and control keys), record (record, then replay headless to the
+# same screen), spin (a program that never polls: the machine's watchdog
+# keeps the window alive), nodisplay (no window to be had: the graphics
+# error, or headless by default). With DIALOGKIT_KEEP=FOLDER a failing
+# session leaves its trace, output, screenshots and script there.
 set -u
 session=$1
 bin=$(cd "$2" && pwd)
@@ -243,6 +244,19 @@ placeprompt)
     grep -q "d" "$work/out" || fail "the typed line was not echoed"
     grep -qx "key 0x64" "$work/trace" || fail "the key is not in the trace"
     [ -s "$work/shot.png" ] || fail "no screenshot: graphics mode should still be on"
+    ;;
+focus)
+    # "Cancel" held; the window loses the focus: the button reads as up.
+    start dialogdemo
+    dialog_drawn
+    move 125 125
+    down
+    expect 100 110 555555
+    "$probe" unfocus 0 || fail "unfocus"
+    expect 100 110 FFFFFF
+    up
+    "$probe" close "$win" || fail "close"
+    finish 255
     ;;
 signal)
     start dialogdemo

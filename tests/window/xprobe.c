@@ -9,6 +9,7 @@
  *   xprobe count WIN X1 Y1 X2 Y2 RRGGBB   print how many pixels of the box have it
  *   xprobe waitcount WIN X1 Y1 X2 Y2 RRGGBB MS   wait until at least one has it
  *   xprobe close WIN                      send WM_DELETE_WINDOW
+ *   xprobe unfocus 0                      take the keyboard focus from every window
  *   xprobe clipboard 0 TEXT MS            own the clipboard with TEXT (UTF-8)
  *                                         for MS ms; prints "ready" once owner
  *   xprobe latency WIN PX PY X Y RRGGBB N N presses with the pointer at (PX, PY);
@@ -194,9 +195,9 @@ static int ServeClipboard(const char* Text, double TimeoutMs) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        fprintf(
-            stderr,
-            "usage: xprobe pixel|wait|waitnot|count|waitcount|close|clipboard|latency WIN ...\n");
+        fprintf(stderr,
+                "usage: xprobe pixel|wait|waitnot|count|waitcount|close|unfocus|clipboard|latency "
+                "WIN ...\n");
         return 2;
     }
     Dpy = XOpenDisplay(NULL);
@@ -214,6 +215,7 @@ int main(int argc, char** argv) {
                      : !strcmp(Op, "waitcount") ? 9
                      : !strcmp(Op, "close")     ? 3
                      : !strcmp(Op, "clipboard") ? 5
+                     : !strcmp(Op, "unfocus")   ? 3
                      : !strcmp(Op, "latency")   ? 9
                                                 : 0;
     if (Need == 0 || argc != Need) {
@@ -225,6 +227,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!strcmp(Op, "clipboard")) return ServeClipboard(argv[3], atof(argv[4]));
+    if (!strcmp(Op, "unfocus")) {
+        XSetInputFocus(Dpy, None, RevertToNone, CurrentTime);
+        XSync(Dpy, False);
+        return 0;
+    }
     const int X = atoi(argv[3]), Y = atoi(argv[4]);
     if (!strcmp(Op, "pixel")) {
         printf("%06lX\n", PixelAt(W, X, Y));
