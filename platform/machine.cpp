@@ -263,6 +263,11 @@ void TestMachineReset() {
     TraceCaptureStop();
 }
 
+void TestUseBackend(const Backend* B) {
+    MachineEntry Entry;
+    ActiveBackend = B ? B : &HeadlessBackendRec;
+}
+
 void TestTraceStart() {
     MachineEntry Entry;
     TraceCaptureStart();

@@ -44,6 +44,12 @@ struct TestMouseState {
 };
 TestMouseState TestMouse();
 
+// ---- presentation ----
+struct Backend;
+// Polls and mode changes go to Backend (null: the headless one) from now on,
+// so a test can see what the machine asks of a backend.
+void TestUseBackend(const Backend* B);
+
 // ---- heap ----
 // A heap of Bytes, all free.
 void TestSetHeap(std::size_t Bytes);

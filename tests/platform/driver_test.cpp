@@ -1,7 +1,9 @@
 // driver_test.cpp - the interrupt call and the virtual mouse driver on 33h.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/intr.h"
@@ -223,6 +225,37 @@ TEST_F(Driver, AKeyReadLetsAStateAlreadyReadMakeWay) {
     TestPushKeys("x");
     ReadKey();
     EXPECT_EQ(Buttons(), 2);
+}
+
+// ---- window idle: the backend may wait only once nothing changes ----
+std::vector<bool> BackendPolls; // MayWait of each poll
+const Backend RecordingBackend = {"recording",
+                                  [] { return true; },
+                                  [](const char*) {},
+                                  [] {},
+                                  [](bool MayWait) { BackendPolls.push_back(MayWait); },
+                                  [] {}};
+
+TEST_F(Driver, TheBackendMayWaitOnlyAfterTwoHundredPollsWithNothingNew) {
+    TestUseBackend(&RecordingBackend);
+    BackendPolls.clear();
+    for (int Poll = 0; Poll < 250; Poll++) Buttons();
+    ASSERT_EQ(BackendPolls.size(), 250u);
+    EXPECT_FALSE(BackendPolls[198]);
+    EXPECT_TRUE(BackendPolls[199]);
+    EXPECT_TRUE(BackendPolls[249]);
+    // Input, drawing or a button state still queued: full speed again.
+    BackendPolls.clear();
+    InputPointer(1, 1);
+    Buttons();
+    VideoTouched();
+    Buttons();
+    InputButton(0, true);
+    InputButton(0, false);
+    // The press is read 128 times, then the release 200 more before a wait.
+    for (int Poll = 0; Poll < 400; Poll++) Buttons();
+    EXPECT_EQ(std::count(BackendPolls.begin(), BackendPolls.begin() + 320, true), 0);
+    EXPECT_TRUE(BackendPolls.back());
 }
 
 TEST_F(Driver, HostPointerIsClampedToTheRange) {
