@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -435,7 +436,8 @@ static void WindowOpen(const char* Title) {
     if (RecordPath && *RecordPath && !RecordActive()) {
         RecordOriginUs = NowUs();
         if (!RecordStart(RecordPath, Title))
-            std::fprintf(stderr, "dialogkit: cannot write the recording %s\n", RecordPath);
+            std::fprintf(stderr, "DIALOGKIT_RECORD: cannot write %s: %s\n", RecordPath,
+                         std::strerror(errno));
     }
     HeldButtons = 0;
     TextureStale = Redraw = true;
@@ -455,7 +457,7 @@ static void WindowShutdown() {
     std::lock_guard<std::recursive_mutex> Lock(WindowLock);
     WindowClose();
     if (RecordActive() && !RecordStop(RecordEnd))
-        std::fprintf(stderr, "dialogkit: the recording could not be written completely\n");
+        std::fprintf(stderr, "DIALOGKIT_RECORD: the recording could not be written completely\n");
     if (DisplayState == 1) SDL_Quit();
     DisplayState = -1;
 }
