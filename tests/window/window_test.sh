@@ -67,7 +67,7 @@ if [ "$session" = nodisplay ]; then
         rc=$?
         [ "$rc" = 1 ] || fail "DISPLAY='$display': exit code $rc, expected 1"
         grep -qx "BGI Error: Graphics not initialized (use InitGraph)" "$work/out" ||
-            fail "DISPLAY='$display': no BGI error message"
+            fail "DISPLAY='$display': no graphics error message"
         # Without DIALOGKIT_DISPLAY the run is headless instead.
         (cd "$bin" && echo | env -u WAYLAND_DISPLAY -u DIALOGKIT_DISPLAY \
             ./placeprompt >"$work/out" 2>"$work/err")
