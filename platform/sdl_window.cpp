@@ -121,11 +121,12 @@ static void UpdateLayout() {
     Redraw = true;
 }
 
-// One display refresh of the window's display.
+// One display refresh of the display the window is on (60 Hz if unknown).
 static void UpdateRefresh() {
     SDL_DisplayMode Mode;
     int Rate = 60;
-    if (SDL_GetWindowDisplayMode(Window, &Mode) == 0 && Mode.refresh_rate > 0)
+    const int Display = SDL_GetWindowDisplayIndex(Window);
+    if (Display >= 0 && SDL_GetCurrentDisplayMode(Display, &Mode) == 0 && Mode.refresh_rate > 0)
         Rate = std::clamp(Mode.refresh_rate, 24, 360);
     FrameUs = 1000000 / static_cast<uint64_t>(Rate);
 }
