@@ -235,8 +235,8 @@ static void TypeKeys(const std::string& Keys) {
     }
 }
 
+// The clipboard as typed keys (an empty string when it holds no text).
 static void PasteClipboard() {
-    if (!SDL_HasClipboardText()) return;
     char* Text = SDL_GetClipboardText();
     if (!Text) return;
     const std::string Keys = PasteToKeys(Text);
