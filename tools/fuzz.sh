@@ -75,7 +75,7 @@ for t in $targets; do
         runs=$((runs + ${n:-0}))
         speed=$((speed + ${s:-0}))
         if grep -qE '^(==[0-9]+== ?ERROR|SUMMARY: |fuzz: )' "$log"; then
-            found="$found $(basename "$log")"
+            found="$found $log"
         fi
     done
     crashes=$(find "$work/artifacts" -type f | wc -l)
