@@ -28,7 +28,14 @@ bool PaintBlock(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint8_t Colour) 
                     static_cast<size_t>(Y2 - Y1 + 1) * ScreenWidth);
         return true;
     }
-    for (int32_t y = Y1; y <= Y2; ++y) PaintSpan(X1, X2, y, Colour);
+    uint8_t* Pixel = VideoFramebuffer() + Y1 * ScreenWidth + X1;
+    // A column: one byte a row, no call per pixel.
+    if (X1 == X2) {
+        for (int32_t y = Y1; y <= Y2; ++y, Pixel += ScreenWidth) *Pixel = Colour;
+        return true;
+    }
+    const size_t Span = static_cast<size_t>(X2 - X1 + 1);
+    for (int32_t y = Y1; y <= Y2; ++y, Pixel += ScreenWidth) std::memset(Pixel, Colour, Span);
     return true;
 }
 

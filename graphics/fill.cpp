@@ -226,6 +226,15 @@ void FloodFill(int16_t X, int16_t Y, uint16_t Border) {
     FillEdge = static_cast<uint8_t>(Border & 15);
     FillPaint = FillValue();
     if (FillPixels[Y * FillRowLength + X] == FillEdge) return;
+    // A screen without a single border pixel is one area, the whole screen:
+    // the desktop fills after a clear take this way. The scan stops at the
+    // first border pixel, so other fills pay only for the rows above it.
+    const size_t ScreenBytes = static_cast<size_t>(FillRowLength) * ScreenHeight;
+    if (!std::memchr(FillPixels, FillEdge, ScreenBytes)) {
+        std::memset(FillPixels, FillPaint, ScreenBytes);
+        VideoTouched();
+        return;
+    }
     FillTop = 0;
     FillMarkCount = 0;
     FillRuns(X, Y);
