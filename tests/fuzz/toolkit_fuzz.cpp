@@ -7,7 +7,9 @@
 //   - the mouse driver's visibility counter is back where it was;
 //   - WindowCount never went down, and an event pass changed no count;
 //   - every button's State is 0 or 1, or the value the target wrote;
-//   - the text field's Text holds at most what the field can show.
+//   - text field slots 2 to 20 stay zero, and an edit leaves no more text
+//     than the field can show;
+// and at the end of each input that every pixel is a colour 0 to 15.
 // ASan and UBSan watch every read and write of the tables and the screen.
 //
 // Nothing may block: the mouse script runs out into "no button down", so
