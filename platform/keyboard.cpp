@@ -155,6 +155,7 @@ static KeyResult NextKey(MachineEntry& Entry, uint8_t& Code) {
                 if (!FillFromStdin(Entry)) return KeyResult::Ended;
                 break;
             }
+            TraceFlush();
             ActiveBackend->Poll(true);
             // Between waits, others may take the lock.
             Entry.Release();

@@ -10,6 +10,7 @@
 #include "platform/internal.h"
 #include "platform/intr.h"
 #include "platform/testing.h"
+#include "platform/trace.h"
 #include "platform/video.h"
 
 // A button state is reported for at least this many position reads, so a
@@ -115,7 +116,7 @@ static uint16_t ButtonsForRead() {
 static void PollBackend() {
     const uint32_t Video = VideoChangeCount();
     if (InputChanges == SeenChanges && Video == SeenVideo && PendingCount == 0) {
-        if (IdlePolls < IdleBeforeWait) IdlePolls++;
+        if (IdlePolls < IdleBeforeWait && ++IdlePolls == IdleBeforeWait) TraceFlush();
     } else {
         IdlePolls = 0;
     }

@@ -29,6 +29,10 @@ void TraceLine(const std::string& Line) {
     }
 }
 
+void TraceFlush() {
+    if (TraceFile) std::fflush(TraceFile);
+}
+
 void TraceClose() {
     if (TraceFile) std::fclose(TraceFile);
     TraceFile = nullptr;

@@ -8,6 +8,9 @@ bool TraceOpen(const char* Path);
 bool TraceOn();
 // Writes one line (without its line end).
 void TraceLine(const std::string& Line);
+// Hands what is written so far to the file, before the machine waits for
+// the host: a person watching the trace sees each event as it happens.
+void TraceFlush();
 // Flushes and closes the file.
 void TraceClose();
 
