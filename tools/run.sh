@@ -33,7 +33,7 @@ esac
 # request for headless in the environment.
 window=no
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${DIALOGKIT_DISPLAY:-}" != headless ] &&
-    ldd "$exe" 2>/dev/null | grep -q libSDL2; then
+    grep -aq 'libSDL2-2.0.so.0' "$exe"; then
     window=yes
 fi
 
