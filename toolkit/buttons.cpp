@@ -21,12 +21,7 @@ void CreateButton(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_vi
     ButtonCount = Wrap16(ButtonCount + 1);
     HidePointer();
     DrawButtonFace(X1, Y1, X2, Y2, ShortStringText(Text));
-    ControlRec& Slot = Buttons[ButtonCount];
-    Slot.X1 = X1;
-    Slot.X2 = X2;
-    Slot.Y1 = Y1;
-    Slot.Y2 = Y2;
-    Slot.Caption = Text;
+    StoreControl(Buttons[ButtonCount], X1, Y1, X2, Y2, Text);
     ShowPointer();
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "toolkit/toolkit.h"
+
 // ---- 16-bit arithmetic ----
 // A coordinate sum as a 16-bit machine forms it: wrapped to signed 16 bits.
 inline int16_t Wrap16(int32_t Value) {
@@ -27,6 +29,10 @@ inline int WalkBound(int16_t Count, int Slots) {
 // ---- pointer readings ----
 // A fresh reading for one control: the snapshot zeroed, then GetMouse.
 void ReadPointer();
+// Writes a created control's rectangle and caption into its slot; State is
+// left as the slot had it.
+void StoreControl(ControlRec& Slot, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2,
+                  const ShortString& Caption);
 // Polls until the left button alone is no longer down.
 void WaitForRelease();
 

@@ -49,6 +49,15 @@ bool PointerInside(int16_t Left, int16_t Top, int16_t Right, int16_t Bottom) {
     return X > int32_t{Left} && X < int32_t{Right} && Y > int32_t{Top} && Y < int32_t{Bottom};
 }
 
+void StoreControl(ControlRec& Slot, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2,
+                  const ShortString& Caption) {
+    Slot.X1 = X1;
+    Slot.X2 = X2;
+    Slot.Y1 = Y1;
+    Slot.Y2 = Y2;
+    Slot.Caption = Caption;
+}
+
 // One reading of the pointer, the snapshot cleared first.
 void ReadPointer() {
     MouseX = 0;

@@ -13,12 +13,7 @@ void CreateWindow(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_vi
     WindowCount = Wrap16(WindowCount + 1);
     HidePointer();
     DrawWindowFace(X1, Y1, X2, Y2, ShortStringText(Caption));
-    ControlRec& Slot = Windows[WindowCount];
-    Slot.X1 = X1;
-    Slot.X2 = X2;
-    Slot.Y1 = Y1;
-    Slot.Y2 = Y2;
-    Slot.Caption = Caption;
+    StoreControl(Windows[WindowCount], X1, Y1, X2, Y2, Caption);
     ShowPointer();
 }
 
