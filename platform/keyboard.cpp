@@ -214,19 +214,26 @@ void ConsoleNewLineIfNeeded() {
     if (!ConsoleAtLineStart) ConsoleOut("\n");
 }
 
+// One key of the line read: a Ctrl-Break stops the program, and so does the
+// end of input, as the run-time's I/O error 100.
+static uint8_t LineKey(MachineEntry& Entry) {
+    uint8_t Code = 0;
+    switch (NextKey(Entry, Code)) {
+    case KeyResult::Break:
+        BreakStop();
+    case KeyResult::Ended:
+        RunError(100);
+    case KeyResult::Key:
+        break;
+    }
+    return Code;
+}
+
 void ConsoleReadLine(std::string& Line) {
     MachineEntry Entry;
     Line.clear();
     for (;;) {
-        uint8_t Code = 0;
-        switch (NextKey(Entry, Code)) {
-        case KeyResult::Break:
-            BreakStop();
-        case KeyResult::Ended:
-            RunError(100);
-        case KeyResult::Key:
-            break;
-        }
+        uint8_t Code = LineKey(Entry);
         if (Code == 13) {
             ConsoleOut("\n");
             return;
@@ -237,14 +244,7 @@ void ConsoleReadLine(std::string& Line) {
             }
         } else if (Code == 0) {
             // An extended key edits nothing: its scan code goes too.
-            switch (NextKey(Entry, Code)) {
-            case KeyResult::Break:
-                BreakStop();
-            case KeyResult::Ended:
-                RunError(100);
-            case KeyResult::Key:
-                break;
-            }
+            LineKey(Entry);
         } else if ((Code >= 32 || Code == 9) && Line.size() < MaxLineLength) {
             Line += static_cast<char>(Code);
             ConsoleOut(Cp437ToUtf8(Code));
