@@ -2,13 +2,14 @@
 // the host mouse and keyboard as the machine's input, and the session
 // recorder.
 //
+// SDL2 is not linked: every call goes through the table of
+// platform/sdl_api.h, loaded the first time a display is asked for.
+//
 // Presentation happens inside the machine's polls: when the framebuffer has
 // changed (VideoChangeCount) or the pointer's visibility has, at most once
 // per display refresh. The renderer is SDL's software one, which keeps no
 // per-thread graphics context: a poll may come from the machine's watchdog
 // thread as well as from the program's own.
-#include <SDL.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -19,6 +20,7 @@
 
 #include "platform/backend.h"
 #include "platform/machine.h"
+#include "platform/sdl_api.h"
 #include "platform/sdl_convert.h"
 #include "platform/sdl_cursor.h"
 #include "platform/sdl_keys.h"
@@ -77,18 +79,21 @@ static uint64_t RecordMs() {
 static bool WindowDisplayAvailable() {
     std::lock_guard<std::recursive_mutex> Lock(WindowLock);
     if (DisplayState >= 0) return DisplayState == 1;
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     DisplayState = 0;
+    // SDL2 is loaded only now, when a window could be used: a headless run
+    // never pays for it. Without the library there is no display.
+    if (!SdlLoad()) return false;
+    Sdl.SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    Sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    Sdl.SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // Without a display SDL does not fail but falls back to an offscreen
     // driver: only a real window system counts.
-    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
-        const char* Driver = SDL_GetCurrentVideoDriver();
+    if (Sdl.Init(SDL_INIT_VIDEO) == 0) {
+        const char* Driver = Sdl.GetCurrentVideoDriver();
         if (Driver && (std::strcmp(Driver, "x11") == 0 || std::strcmp(Driver, "wayland") == 0))
             DisplayState = 1;
         else
-            SDL_Quit();
+            Sdl.Quit();
     }
     return DisplayState == 1;
 }
@@ -100,17 +105,17 @@ static void UpdateArrow() {
     if (Scale == ArrowScale && Arrow) return;
     ArrowBits Bits;
     BuildArrowBits(Scale, Bits);
-    SDL_Cursor* Made = SDL_CreateCursor(Bits.Data, Bits.Mask, Bits.Width, Bits.Height, 0, 0);
+    SDL_Cursor* Made = Sdl.CreateCursor(Bits.Data, Bits.Mask, Bits.Width, Bits.Height, 0, 0);
     if (!Made) return; // the host's own cursor stays
-    SDL_SetCursor(Made);
-    if (Arrow) SDL_FreeCursor(Arrow);
+    Sdl.SetCursor(Made);
+    if (Arrow) Sdl.FreeCursor(Arrow);
     Arrow = Made;
     ArrowScale = Scale;
 }
 
 static void UpdateLayout() {
-    SDL_GetWindowSize(Window, &WindowWidth, &WindowHeight);
-    if (SDL_GetRendererOutputSize(Renderer, &OutputWidth, &OutputHeight) != 0) {
+    Sdl.GetWindowSize(Window, &WindowWidth, &WindowHeight);
+    if (Sdl.GetRendererOutputSize(Renderer, &OutputWidth, &OutputHeight) != 0) {
         OutputWidth = WindowWidth;
         OutputHeight = WindowHeight;
     }
@@ -125,15 +130,15 @@ static void UpdateLayout() {
 static void UpdateRefresh() {
     SDL_DisplayMode Mode;
     int Rate = 60;
-    const int Display = SDL_GetWindowDisplayIndex(Window);
-    if (Display >= 0 && SDL_GetCurrentDisplayMode(Display, &Mode) == 0 && Mode.refresh_rate > 0)
+    const int Display = Sdl.GetWindowDisplayIndex(Window);
+    if (Display >= 0 && Sdl.GetCurrentDisplayMode(Display, &Mode) == 0 && Mode.refresh_rate > 0)
         Rate = std::clamp(Mode.refresh_rate, 24, 360);
     FrameUs = 1000000 / static_cast<uint64_t>(Rate);
 }
 
 // ---- presentation ----
 static void ApplyCursor(bool Visible, uint64_t Now) {
-    if (Visible != CursorShown) SDL_ShowCursor(Visible ? SDL_ENABLE : SDL_DISABLE);
+    if (Visible != CursorShown) Sdl.ShowCursor(Visible ? SDL_ENABLE : SDL_DISABLE);
     CursorShown = Visible;
     LastCursorUs = Now;
 }
@@ -143,24 +148,24 @@ static void UploadFrame(uint32_t Change) {
     const auto& Palette = VideoPalette();
     uint32_t Colours[16];
     for (int I = 0; I < 16; I++)
-        Colours[I] = SDL_MapRGB(TextureFormat, Palette[I][0], Palette[I][1], Palette[I][2]);
+        Colours[I] = Sdl.MapRGB(TextureFormat, Palette[I][0], Palette[I][1], Palette[I][2]);
     void* Pixels = nullptr;
     int Pitch = 0;
-    if (SDL_LockTexture(Texture, nullptr, &Pixels, &Pitch) == 0) {
+    if (Sdl.LockTexture(Texture, nullptr, &Pixels, &Pitch) == 0) {
         ConvertFrame(VideoFramebuffer(), ScreenWidth, ScreenHeight, static_cast<uint8_t*>(Pixels),
                      Pitch, Colours);
-        SDL_UnlockTexture(Texture);
+        Sdl.UnlockTexture(Texture);
     }
     PresentedChange = Change;
     TextureStale = false;
 }
 
 static void PaintWindow() {
-    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
-    SDL_RenderClear(Renderer);
+    Sdl.SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+    Sdl.RenderClear(Renderer);
     const SDL_Rect Where{Picture.X, Picture.Y, Picture.W, Picture.H};
-    SDL_RenderCopy(Renderer, Texture, nullptr, &Where);
-    SDL_RenderPresent(Renderer);
+    Sdl.RenderCopy(Renderer, Texture, nullptr, &Where);
+    Sdl.RenderPresent(Renderer);
     Redraw = false;
 }
 
@@ -237,10 +242,10 @@ static void TypeKeys(const std::string& Keys) {
 
 // The clipboard as typed keys (an empty string when it holds no text).
 static void PasteClipboard() {
-    char* Text = SDL_GetClipboardText();
+    char* Text = Sdl.GetClipboardText();
     if (!Text) return;
     const std::string Keys = PasteToKeys(Text);
-    SDL_free(Text);
+    Sdl.free(Text);
     for (char C : Keys) InputKey(static_cast<uint8_t>(C));
     RecordPaste(RecordMs(), Keys);
 }
@@ -294,7 +299,7 @@ static void WindowEvent(const SDL_WindowEvent& Event) {
     case SDL_WINDOWEVENT_ENTER: {
         // The pointer came in: take its place before it first moves.
         int X = 0, Y = 0;
-        SDL_GetMouseState(&X, &Y);
+        Sdl.GetMouseState(&X, &Y);
         PointerAt(X, Y);
         break;
     }
@@ -354,12 +359,12 @@ static void WindowPoll(bool MayWait) {
             if (Due >= 0)
                 TimeoutMs = static_cast<int>(std::min<int64_t>(TimeoutMs, (Due + 999) / 1000));
         }
-        if (TimeoutMs > 0) SDL_WaitEventTimeout(nullptr, TimeoutMs);
+        if (TimeoutMs > 0) Sdl.WaitEventTimeout(nullptr, TimeoutMs);
     }
-    SDL_PumpEvents();
+    Sdl.PumpEvents();
     LastPumpUs = NowUs();
     SDL_Event Event;
-    while (SDL_PeepEvents(&Event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+    while (Sdl.PeepEvents(&Event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
         HandleEvent(Event);
     if (QuitAsked) {
         RecordEnd = "the window was closed";
@@ -373,11 +378,11 @@ static void WindowPoll(bool MayWait) {
 
 // ---- graphics mode on and off ----
 static void DestroyWindow() {
-    if (Texture) SDL_DestroyTexture(Texture);
-    if (Renderer) SDL_DestroyRenderer(Renderer);
-    if (Window) SDL_DestroyWindow(Window);
-    if (TextureFormat) SDL_FreeFormat(TextureFormat);
-    if (Arrow) SDL_FreeCursor(Arrow);
+    if (Texture) Sdl.DestroyTexture(Texture);
+    if (Renderer) Sdl.DestroyRenderer(Renderer);
+    if (Window) Sdl.DestroyWindow(Window);
+    if (TextureFormat) Sdl.FreeFormat(TextureFormat);
+    if (Arrow) Sdl.FreeCursor(Arrow);
     Texture = nullptr;
     Renderer = nullptr;
     Window = nullptr;
@@ -389,7 +394,7 @@ static void DestroyWindow() {
 // The texture's format: the window's own when it has 32-bit pixels, so the
 // copy to the window needs no conversion.
 static uint32_t TexturePixelFormat() {
-    const uint32_t Format = SDL_GetWindowPixelFormat(Window);
+    const uint32_t Format = Sdl.GetWindowPixelFormat(Window);
     if (Format != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_FOURCC(Format) &&
         SDL_PIXELTYPE(Format) == SDL_PIXELTYPE_PACKED32 && SDL_BYTESPERPIXEL(Format) == 4)
         return Format;
@@ -397,7 +402,7 @@ static uint32_t TexturePixelFormat() {
 }
 
 [[noreturn]] static void OpenFailed(const char* What) {
-    std::fprintf(stderr, "dialogkit: cannot open the window: %s: %s\n", What, SDL_GetError());
+    std::fprintf(stderr, "dialogkit: cannot open the window: %s: %s\n", What, Sdl.GetError());
     DestroyWindow();
     MachineExit(1);
 }
@@ -412,26 +417,26 @@ static void WindowOpen(const char* Title) {
     int Scale = MachineScaleSetting();
     if (Scale <= 0) {
         SDL_Rect Usable;
-        Scale = SDL_GetDisplayUsableBounds(0, &Usable) == 0
+        Scale = Sdl.GetDisplayUsableBounds(0, &Usable) == 0
                     ? FitScale(Usable.w, Usable.h - TitleBarAllowance, 2)
                     : 1;
     }
-    Window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    Window = Sdl.CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               ScreenWidth * Scale, ScreenHeight * Scale, SDL_WINDOW_RESIZABLE);
     if (!Window) OpenFailed("window");
-    SDL_SetWindowMinimumSize(Window, ScreenWidth / 4, ScreenHeight / 4);
-    Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+    Sdl.SetWindowMinimumSize(Window, ScreenWidth / 4, ScreenHeight / 4);
+    Renderer = Sdl.CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
     if (!Renderer) OpenFailed("renderer");
     const uint32_t Format = TexturePixelFormat();
     Texture =
-        SDL_CreateTexture(Renderer, Format, SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
-    TextureFormat = SDL_AllocFormat(Format);
+        Sdl.CreateTexture(Renderer, Format, SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
+    TextureFormat = Sdl.AllocFormat(Format);
     if (!Texture || !TextureFormat) OpenFailed("texture");
-    SDL_SetTextureBlendMode(Texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(Texture, SDL_ScaleModeNearest);
+    Sdl.SetTextureBlendMode(Texture, SDL_BLENDMODE_NONE);
+    Sdl.SetTextureScaleMode(Texture, SDL_ScaleModeNearest);
     UpdateLayout();
     UpdateRefresh();
-    SDL_StartTextInput();
+    Sdl.StartTextInput();
     // The recording starts with the first window: the script's time 0.
     const char* RecordPath = MachineRecordPath();
     if (RecordPath && *RecordPath && !RecordActive()) {
@@ -442,7 +447,7 @@ static void WindowOpen(const char* Title) {
     }
     HeldButtons = 0;
     TextureStale = Redraw = true;
-    CursorShown = SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+    CursorShown = Sdl.ShowCursor(SDL_QUERY) == SDL_ENABLE;
     Present(NowUs(), true);
 }
 
@@ -450,7 +455,7 @@ static void WindowClose() {
     std::lock_guard<std::recursive_mutex> Lock(WindowLock);
     if (!Window) return;
     RecordTick(RecordMs());
-    SDL_StopTextInput();
+    Sdl.StopTextInput();
     DestroyWindow();
 }
 
@@ -459,13 +464,13 @@ static void WindowShutdown() {
     WindowClose();
     if (RecordActive() && !RecordStop(RecordEnd))
         std::fprintf(stderr, "DIALOGKIT_RECORD: the recording could not be written completely\n");
-    if (DisplayState == 1) SDL_Quit();
+    if (DisplayState == 1) Sdl.Quit();
     DisplayState = -1;
 }
 
-static const Backend Sdl{"window",   WindowDisplayAvailable, WindowOpen, WindowClose,
-                         WindowPoll, WindowShutdown};
+static const Backend WindowBackendRec{"window",   WindowDisplayAvailable, WindowOpen, WindowClose,
+                                      WindowPoll, WindowShutdown};
 
 const Backend* WindowBackend() {
-    return &Sdl;
+    return &WindowBackendRec;
 }
