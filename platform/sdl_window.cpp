@@ -411,7 +411,8 @@ static void WindowOpen(const char* Title) {
     std::lock_guard<std::recursive_mutex> Lock(WindowLock);
     if (Window) return;
     if (!WindowDisplayAvailable()) {
-        std::fprintf(stderr, "dialogkit: cannot open the window: no display\n");
+        const char* Why = SdlLoadError();
+        std::fprintf(stderr, "dialogkit: cannot open the window: %s\n", *Why ? Why : "no display");
         MachineExit(1);
     }
     int Scale = MachineScaleSetting();
