@@ -227,10 +227,13 @@ void FloodFill(int16_t X, int16_t Y, uint16_t Border) {
     FillPaint = FillValue();
     if (FillPixels[Y * FillRowLength + X] == FillEdge) return;
     // A screen without a single border pixel is one area, the whole screen:
-    // the desktop fills after a clear take this way. The scan stops at the
-    // first border pixel, so other fills pay only for the rows above it.
+    // the desktop fills after a clear take this way. The seed's row is looked
+    // at first: most fills inside an outline have a border pixel there, and
+    // so never pay for a scan of the rows above.
     const size_t ScreenBytes = static_cast<size_t>(FillRowLength) * ScreenHeight;
-    if (!std::memchr(FillPixels, FillEdge, ScreenBytes)) {
+    const uint8_t* SeedRow = FillPixels + Y * FillRowLength;
+    if (!std::memchr(SeedRow, FillEdge, static_cast<size_t>(FillRowLength)) &&
+        !std::memchr(FillPixels, FillEdge, ScreenBytes)) {
         std::memset(FillPixels, FillPaint, ScreenBytes);
         VideoTouched();
         return;
