@@ -36,19 +36,14 @@ struct FillRun {
 // row holds at most one run per two columns, so this never overflows.
 constexpr int FillRunLimit = ScreenHeight * (ScreenWidth / 2 + 1);
 static FillRun FillStack[FillRunLimit];
-static int FillTop = 0;
 // Where each run of this fill set its visited bit, to clear them after.
 static int32_t FillMarks[FillRunLimit];
-static int FillMarkCount = 0;
-// The fill under way: framebuffer, border and paint colours.
-static uint8_t* FillPixels = nullptr;
-static uint8_t FillEdge = 0, FillPaint = 0;
 // The row length, kept a run-time value so span lengths stay library calls.
 static int FillRowLength = ScreenWidth;
 
 // First column in X..Last whose pixel is not Border, or Last + 1; eight
 // pixels at a time where the lowest byte of a word is the first pixel.
-static int SkipBorder(const uint8_t* Row, int X, int Last, uint8_t Border) {
+static int SkipBorderPlain(const uint8_t* Row, int X, int Last, uint8_t Border) {
     uint64_t Pattern = 0x0101010101010101ULL * Border;
     while (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && X + 8 <= Last + 1) {
         uint64_t Word;
@@ -73,7 +68,35 @@ static int PaintToBorderPlain(uint8_t* Row, int X, int Width, uint8_t Border, ui
 }
 
 #if defined(__x86_64__)
-// The same in one pass of 32-byte blocks, for processors with AVX2.
+// The vector forms below read whole 32-pixel blocks inside the row.
+static_assert(ScreenWidth >= 32, "a row holds a whole 32-pixel block");
+
+// The border skip 32 pixels at a time, then as the portable form.
+__attribute__((target("avx2"))) static int SkipBorderAvx2(const uint8_t* Row, int X, int Last,
+                                                          uint8_t Border) {
+    const __m256i Edge = _mm256_set1_epi8(static_cast<char>(Border));
+    while (X + 32 <= Last + 1) {
+        unsigned Other = ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Row + X)), Edge)));
+        if (Other != 0) return X + __builtin_ctz(Other);
+        X += 32;
+    }
+    return SkipBorderPlain(Row, X, Last, Border);
+}
+
+// Lanes First..End-1 of the block at Block painted, the others kept as Old.
+__attribute__((target("avx2"), always_inline)) inline void
+PaintLanes(uint8_t* Block, __m256i Old, __m256i Paint, __m256i Lanes, int First, int End) {
+    __m256i Inside =
+        _mm256_and_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(End)), Lanes),
+                         _mm256_cmpgt_epi8(Lanes, _mm256_set1_epi8(static_cast<char>(First - 1))));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Block), _mm256_blendv_epi8(Old, Paint, Inside));
+}
+
+// The paint in one pass of 32-byte blocks, for processors with AVX2. The
+// first block is looked at alone, as most runs end inside it; the block that
+// holds the border pixel, and the last block of the row, are written with
+// the lanes outside the run kept as they were.
 __attribute__((target("avx2"))) static int PaintToBorderAvx2(uint8_t* Row, int X, int Width,
                                                              uint8_t Border, uint8_t Colour) {
     const __m256i Edge = _mm256_set1_epi8(static_cast<char>(Border));
@@ -82,129 +105,149 @@ __attribute__((target("avx2"))) static int PaintToBorderAvx2(uint8_t* Row, int X
         _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
                          21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
     auto At = [Row](int I) { return reinterpret_cast<__m256i*>(Row + I); };
-    while (X + 128 <= Width) {
-        __m256i Hit = _mm256_or_si256(
-            _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(At(X)), Edge),
-                            _mm256_cmpeq_epi8(_mm256_loadu_si256(At(X + 32)), Edge)),
-            _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(At(X + 64)), Edge),
-                            _mm256_cmpeq_epi8(_mm256_loadu_si256(At(X + 96)), Edge)));
-        if (!_mm256_testz_si256(Hit, Hit)) break;
-        _mm256_storeu_si256(At(X), Paint);
-        _mm256_storeu_si256(At(X + 32), Paint);
-        _mm256_storeu_si256(At(X + 64), Paint);
-        _mm256_storeu_si256(At(X + 96), Paint);
-        X += 128;
-    }
-    while (X + 32 <= Width) {
-        unsigned Hit = static_cast<unsigned>(
-            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(At(X)), Edge)));
+    if (X + 32 <= Width) {
+        __m256i Old = _mm256_loadu_si256(At(X));
+        unsigned Hit = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(Old, Edge)));
         if (Hit != 0) {
-            // Paint the lanes before the border pixel, keep the others.
             int Count = __builtin_ctz(Hit);
-            __m256i Before = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(Count)), Lanes);
-            __m256i Old = _mm256_loadu_si256(At(X));
-            _mm256_storeu_si256(At(X), _mm256_blendv_epi8(Old, Paint, Before));
+            PaintLanes(Row + X, Old, Paint, Lanes, 0, Count);
             return X + Count - 1;
         }
         _mm256_storeu_si256(At(X), Paint);
         X += 32;
+        while (X + 128 <= Width) {
+            __m256i Hits = _mm256_or_si256(
+                _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(At(X)), Edge),
+                                _mm256_cmpeq_epi8(_mm256_loadu_si256(At(X + 32)), Edge)),
+                _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(At(X + 64)), Edge),
+                                _mm256_cmpeq_epi8(_mm256_loadu_si256(At(X + 96)), Edge)));
+            if (!_mm256_testz_si256(Hits, Hits)) break;
+            _mm256_storeu_si256(At(X), Paint);
+            _mm256_storeu_si256(At(X + 32), Paint);
+            _mm256_storeu_si256(At(X + 64), Paint);
+            _mm256_storeu_si256(At(X + 96), Paint);
+            X += 128;
+        }
+        while (X + 32 <= Width) {
+            Old = _mm256_loadu_si256(At(X));
+            Hit = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(Old, Edge)));
+            if (Hit != 0) {
+                int Count = __builtin_ctz(Hit);
+                PaintLanes(Row + X, Old, Paint, Lanes, 0, Count);
+                return X + Count - 1;
+            }
+            _mm256_storeu_si256(At(X), Paint);
+            X += 32;
+        }
+        if (X == Width) return Width - 1;
     }
-    // The rest of the row, under 32 pixels: a 16-pixel block, then single
-    // pixels. Nothing here reads what was just written.
-    if (X + 16 <= Width) {
-        __m128i Old = _mm_loadu_si128(reinterpret_cast<__m128i*>(Row + X));
-        unsigned Hit = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(Old, _mm256_castsi256_si128(Edge))));
-        int Count = Hit != 0 ? __builtin_ctz(Hit) : 16;
-        __m128i Before =
-            _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(Count)), _mm256_castsi256_si128(Lanes));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Row + X),
-                         _mm_blendv_epi8(Old, _mm256_castsi256_si128(Paint), Before));
-        if (Hit != 0) return X + Count - 1;
-        X += 16;
-    }
-    while (X < Width && Row[X] != Border) Row[X++] = Colour;
-    return X - 1;
+    // Under 32 pixels to the row's end: the row's last block, from lane
+    // Skip (column X) on.
+    const int Base = Width - 32, Skip = X - Base;
+    __m256i Old = _mm256_loadu_si256(At(Base));
+    unsigned Hit =
+        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(Old, Edge))) >> Skip;
+    int End = Hit != 0 ? Skip + __builtin_ctz(Hit) : 32;
+    PaintLanes(Row + Base, Old, Paint, Lanes, Skip, End);
+    return Base + End - 1;
 }
 #endif
 
+using SkipFunction = int (*)(const uint8_t*, int, int, uint8_t);
 using PaintFunction = int (*)(uint8_t*, int, int, uint8_t, uint8_t);
 
-// Finds the runs of row Y that meet columns A..B, paints and queues the new
-// ones. Parent run: L..R of the row the caller came from. Always inlined, so
-// each form of the fill is one loop with its paint step inside.
-template <PaintFunction Paint>
-__attribute__((always_inline)) inline void ScanRow(int Y, int A, int B, int Dir, int L, int R) {
-    int Width = FillRowLength;
-    uint8_t Border = FillEdge, Colour = FillPaint;
-    uint8_t* Row = FillPixels + Y * Width;
-    int X = A;
-    while (X <= B) {
-        X = SkipBorder(Row, X, B, Border);
-        if (X > B) break;
-        // Left end: past a border pixel just skipped, or found by a scan back.
-        int Left = X;
-        if (X == A && X > 0 && Row[X - 1] != Border) {
-            const void* Hit = memrchr(Row, Border, static_cast<size_t>(X - 1));
-            Left = Hit ? static_cast<int>(static_cast<const uint8_t*>(Hit) - Row) + 1 : 0;
-        }
-        int Bit = Y * Width + Left;
-        uint8_t Mask = static_cast<uint8_t>(1u << (Bit & 7));
-        int Right;
-        if (FillVisited[Bit >> 3] & Mask) {
-            // Painted already: only its end is wanted, to go on past it.
-            const void* End = std::memchr(Row + X, Border, static_cast<size_t>(Width - X));
-            Right = End ? static_cast<int>(static_cast<const uint8_t*>(End) - Row) - 1 : Width - 1;
-        } else {
-            FillVisited[Bit >> 3] |= Mask;
-            FillMarks[FillMarkCount++] = Bit >> 3;
-            if (Left < X) std::memset(Row + Left, Colour, static_cast<size_t>(X - Left));
-            Right = Paint(Row, X, Width, Border, Colour);
-            FillRun& Slot = FillStack[FillTop++];
-            Slot.Y = Y;
-            Slot.L = Left;
-            Slot.R = Right;
-            Slot.PL = L;
-            Slot.PR = R;
-            Slot.Dir = Dir;
-        }
-        X = Right + 2;
-    }
-}
+// The whole fill from the seed (X, Y): the seed run, then every run reached
+// from a queued one: the row beyond it, and the row it came from where it
+// sticks out past its parent. The fill's state lives in locals here, so it
+// stays in registers across the painting. Always inlined, so each form of
+// the fill is one loop with its paint and skip steps inside.
+template <SkipFunction Skip, PaintFunction Paint>
+__attribute__((always_inline)) inline void FillFrom(uint8_t* Pixels, uint8_t Border, uint8_t Colour,
+                                                    int SeedX, int SeedY) {
+    const int Width = FillRowLength;
+    uint8_t* const Visited = FillVisited;
+    FillRun* const Stack = FillStack;
+    int32_t* const Marks = FillMarks;
+    int Top = 0, MarkCount = 0;
 
-// The seed run at (X, Y), then every run reached from a queued one: the row
-// beyond it, and the row it came from where it sticks out past its parent.
-template <PaintFunction Paint> __attribute__((always_inline)) inline void FillFrom(int X, int Y) {
-    ScanRow<Paint>(Y, X, X, 0, X, X);
-    while (FillTop > 0) {
-        FillRun Run = FillStack[--FillTop];
-        int Ahead = Run.Y + (Run.Dir == 0 ? 1 : Run.Dir),
-            Back = Run.Y - (Run.Dir == 0 ? 1 : Run.Dir);
-        if (Ahead >= 0 && Ahead < ScreenHeight)
-            ScanRow<Paint>(Ahead, Run.L, Run.R, Ahead - Run.Y, Run.L, Run.R);
+    // Finds the runs of row Y that meet columns A..B, paints and queues the
+    // new ones. Parent run: PL..PR of the row the caller came from.
+    auto ScanRow = [&](int Y, int A, int B, int Dir, int PL, int PR)
+        __attribute__((always_inline)) {
+        uint8_t* Row = Pixels + Y * Width;
+        int X = A;
+        int Left;
+        // The first run may reach left past A: its left end is found by a
+        // scan back; every later one starts just past a border pixel.
+        if (Row[X] != Border) {
+            Left = X;
+            if (X > 0 && Row[X - 1] != Border) {
+                const void* Hit = memrchr(Row, Border, static_cast<size_t>(X - 1));
+                Left = Hit ? static_cast<int>(static_cast<const uint8_t*>(Hit) - Row) + 1 : 0;
+            }
+        } else {
+            X = Skip(Row, X + 1, B, Border);
+            if (X > B) return;
+            Left = X;
+        }
+        for (;;) {
+            int Bit = Y * Width + Left;
+            uint8_t Mask = static_cast<uint8_t>(1u << (Bit & 7));
+            int Right;
+            if (Visited[Bit >> 3] & Mask) {
+                // Painted already: only its end is wanted, to go on past it.
+                const void* End = std::memchr(Row + X, Border, static_cast<size_t>(Width - X));
+                Right =
+                    End ? static_cast<int>(static_cast<const uint8_t*>(End) - Row) - 1 : Width - 1;
+            } else {
+                Visited[Bit >> 3] |= Mask;
+                Marks[MarkCount++] = Bit >> 3;
+                if (Left < X) std::memset(Row + Left, Colour, static_cast<size_t>(X - Left));
+                Right = Paint(Row, X, Width, Border, Colour);
+                Stack[Top++] = FillRun{Y, Left, Right, PL, PR, Dir};
+            }
+            // Past the border pixel that ends this run.
+            X = Right + 2;
+            if (X > B) return;
+            if (Row[X] == Border) {
+                X = Skip(Row, X + 1, B, Border);
+                if (X > B) return;
+            }
+            Left = X;
+        }
+    };
+
+    ScanRow(SeedY, SeedX, SeedX, 0, SeedX, SeedX);
+    while (Top > 0) {
+        const FillRun Run = Stack[--Top];
+        const int Step = Run.Dir == 0 ? 1 : Run.Dir;
+        const int Ahead = Run.Y + Step, Back = Run.Y - Step;
+        if (Ahead >= 0 && Ahead < ScreenHeight) ScanRow(Ahead, Run.L, Run.R, Step, Run.L, Run.R);
         if (Back < 0 || Back >= ScreenHeight) continue;
         if (Run.Dir == 0) {
-            ScanRow<Paint>(Back, Run.L, Run.R, Back - Run.Y, Run.L, Run.R);
+            ScanRow(Back, Run.L, Run.R, -Step, Run.L, Run.R);
             continue;
         }
-        if (Run.L < Run.PL) ScanRow<Paint>(Back, Run.L, Run.PL - 1, -Run.Dir, Run.L, Run.R);
-        if (Run.PR < Run.R) ScanRow<Paint>(Back, Run.PR + 1, Run.R, -Run.Dir, Run.L, Run.R);
+        if (Run.L < Run.PL) ScanRow(Back, Run.L, Run.PL - 1, -Step, Run.L, Run.R);
+        if (Run.PR < Run.R) ScanRow(Back, Run.PR + 1, Run.R, -Step, Run.L, Run.R);
     }
+    for (int i = 0; i < MarkCount; ++i) Visited[Marks[i]] = 0;
 }
 
 // The two forms of the whole fill.
-static void FillPlain(int X, int Y) {
-    FillFrom<PaintToBorderPlain>(X, Y);
+static void FillPlain(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y) {
+    FillFrom<SkipBorderPlain, PaintToBorderPlain>(Pixels, Border, Colour, X, Y);
 }
 #if defined(__x86_64__)
-__attribute__((target("avx2"), flatten)) static void FillAvx2(int X, int Y) {
-    FillFrom<PaintToBorderAvx2>(X, Y);
+__attribute__((target("avx2"), flatten)) static void FillAvx2(uint8_t* Pixels, uint8_t Border,
+                                                              uint8_t Colour, int X, int Y) {
+    FillFrom<SkipBorderAvx2, PaintToBorderAvx2>(Pixels, Border, Colour, X, Y);
 }
 #endif
 
 // The form for this processor, chosen once (the processor model is read
 // first: this runs among the static constructors).
-using FillFunction = void (*)(int, int);
+using FillFunction = void (*)(uint8_t*, uint8_t, uint8_t, int, int);
 static FillFunction ChooseFill() {
 #if defined(__x86_64__)
     __builtin_cpu_init();
@@ -222,25 +265,21 @@ void FillUsePortableScan(bool Portable) {
 void FloodFill(int16_t X, int16_t Y, uint16_t Border) {
     RequireGraphics();
     if (X < 0 || X >= ScreenWidth || Y < 0 || Y >= ScreenHeight) return;
-    FillPixels = VideoFramebuffer();
-    FillEdge = static_cast<uint8_t>(Border & 15);
-    FillPaint = FillValue();
-    if (FillPixels[Y * FillRowLength + X] == FillEdge) return;
+    uint8_t* Pixels = VideoFramebuffer();
+    const uint8_t Edge = static_cast<uint8_t>(Border & 15), Paint = FillValue();
+    if (Pixels[Y * FillRowLength + X] == Edge) return;
     // A screen without a single border pixel is one area, the whole screen:
     // the desktop fills after a clear take this way. The seed's row is looked
     // at first: most fills inside an outline have a border pixel there, and
     // so never pay for a scan of the rows above.
     const size_t ScreenBytes = static_cast<size_t>(FillRowLength) * ScreenHeight;
-    const uint8_t* SeedRow = FillPixels + Y * FillRowLength;
-    if (!std::memchr(SeedRow, FillEdge, static_cast<size_t>(FillRowLength)) &&
-        !std::memchr(FillPixels, FillEdge, ScreenBytes)) {
-        std::memset(FillPixels, FillPaint, ScreenBytes);
+    const uint8_t* SeedRow = Pixels + Y * FillRowLength;
+    if (!std::memchr(SeedRow, Edge, static_cast<size_t>(FillRowLength)) &&
+        !std::memchr(Pixels, Edge, ScreenBytes)) {
+        std::memset(Pixels, Paint, ScreenBytes);
         VideoTouched();
         return;
     }
-    FillTop = 0;
-    FillMarkCount = 0;
-    FillRuns(X, Y);
-    for (int i = 0; i < FillMarkCount; ++i) FillVisited[FillMarks[i]] = 0;
+    FillRuns(Pixels, Edge, Paint, X, Y);
     VideoTouched();
 }

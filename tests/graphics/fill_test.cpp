@@ -181,3 +181,35 @@ TEST_P(FillScanTest, FastFillMatchesTheReferenceOnRandomPictures) {
 
 INSTANTIATE_TEST_SUITE_P(Scans, FillScanTest, ::testing::Values(false, true),
                          [](const auto& Info) { return Info.param ? "Portable" : "Native"; });
+
+// Runs that end at every column near both ends of the rows, on the first and
+// last rows too: border columns at each distance from an edge, with border
+// pixels scattered along them, filled on both sides.
+TEST_P(FillScanTest, RunsEndingNearTheRowEndsMatchTheReference) {
+    for (int Distance = 0; Distance < 70; ++Distance) {
+        for (bool RightSide : {false, true}) {
+            ClearDevice();
+            int Column = RightSide ? ScreenWidth - 1 - Distance : Distance;
+            SetColor(7);
+            Line(int16_t(Column), 0, int16_t(Column), int16_t(ScreenHeight - 1));
+            for (int y = 0; y < ScreenHeight; y += 3) {
+                int Offset = (y * 7 + Distance) % 45;
+                SetPixel(RightSide ? ScreenWidth - 1 - Offset : Offset, y, 7);
+            }
+            SetColor(3);
+            Line(0, 0, int16_t(ScreenWidth - 1), 0); // fill-colour pixels to pass over
+            int16_t Sx = int16_t(RightSide ? ScreenWidth - 1 : 0);
+            int16_t Sy = int16_t(Distance % 2 ? 0 : ScreenHeight - 1);
+            for (int16_t Seed : {Sx, int16_t(RightSide ? Column - 1 : Column + 1)}) {
+                if (Seed < 0 || Seed >= ScreenWidth || Pixel(Seed, Sy) == 7) continue;
+                std::vector<uint8_t> Expected = Snapshot();
+                ReferenceFill(Expected, Seed, Sy, 7, 3);
+                SetFillStyle(SolidFill, 3);
+                FloodFill(Seed, Sy, 7);
+                ASSERT_TRUE(Snapshot() == Expected)
+                    << "distance " << Distance << (RightSide ? " right" : " left") << " seed "
+                    << Seed << "," << Sy;
+            }
+        }
+    }
+}
