@@ -26,9 +26,7 @@
 // far less than the whole map.
 static uint8_t FillVisited[ScreenWidth * ScreenHeight / 8];
 // A run to look around: row Y, columns L..R, reached from row Y - Dir
-// (Dir 0 for the seed run) whose run spanned PL..PR. Full-width fields: a
-// run is popped right after it is pushed, and same-width stores and loads
-// pass straight through.
+// (Dir 0 for the seed run) whose run spanned PL..PR.
 struct FillRun {
     int32_t Y, L, R, PL, PR, Dir;
 };
@@ -169,6 +167,10 @@ __attribute__((always_inline)) inline void FillFrom(uint8_t* Pixels, uint8_t Bor
     FillRun* const Stack = FillStack;
     int32_t* const Marks = FillMarks;
     int Top = 0, MarkCount = 0;
+    // The first run queued after the last one was taken is kept here rather
+    // than on the stack: it is looked around next, straight from registers.
+    FillRun Next{};
+    bool HaveNext = false;
 
     // Finds the runs of row Y that meet columns A..B, paints and queues the
     // new ones. Parent run: PL..PR of the row the caller came from.
@@ -204,7 +206,12 @@ __attribute__((always_inline)) inline void FillFrom(uint8_t* Pixels, uint8_t Bor
                 Marks[MarkCount++] = Bit >> 3;
                 if (Left < X) std::memset(Row + Left, Colour, static_cast<size_t>(X - Left));
                 Right = Paint(Row, X, Width, Border, Colour);
-                Stack[Top++] = FillRun{Y, Left, Right, PL, PR, Dir};
+                if (HaveNext) {
+                    Stack[Top++] = FillRun{Y, Left, Right, PL, PR, Dir};
+                } else {
+                    Next = FillRun{Y, Left, Right, PL, PR, Dir};
+                    HaveNext = true;
+                }
             }
             // Past the border pixel that ends this run.
             X = Right + 2;
@@ -218,8 +225,16 @@ __attribute__((always_inline)) inline void FillFrom(uint8_t* Pixels, uint8_t Bor
     };
 
     ScanRow(SeedY, SeedX, SeedX, 0, SeedX, SeedX);
-    while (Top > 0) {
-        const FillRun Run = Stack[--Top];
+    for (;;) {
+        FillRun Run;
+        if (HaveNext) {
+            Run = Next;
+            HaveNext = false;
+        } else if (Top > 0) {
+            Run = Stack[--Top];
+        } else {
+            break;
+        }
         const int Step = Run.Dir == 0 ? 1 : Run.Dir;
         const int Ahead = Run.Y + Step, Back = Run.Y - Step;
         if (Ahead >= 0 && Ahead < ScreenHeight) ScanRow(Ahead, Run.L, Run.R, Step, Run.L, Run.R);
