@@ -1,7 +1,9 @@
 // text.cpp - text in the 8 x 8 bitmap font: style, justification and
 // OutTextXY, clipped pixel by pixel.
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "graphics/font8x8.h"
 #include "graphics/graph.h"
@@ -29,11 +31,68 @@ void SetTextJustify(uint16_t Horiz, uint16_t Vert) {
     if (Vert <= TopText) TextVert = Vert;
 }
 
+// ---- cell-row masks ----
+// The pixels of a row of dots as byte masks of a word whose lowest byte is
+// the leftmost pixel: eight dots one pixel wide, and four dots two pixels
+// wide (the high or low half of a cell row at size 2).
+constexpr bool WordsLowByteFirst = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+static constexpr std::array<uint64_t, 256> SingleDots = [] {
+    std::array<uint64_t, 256> Masks{};
+    for (unsigned Bits = 0; Bits < 256; ++Bits)
+        for (int Col = 0; Col < 8; ++Col)
+            if (Bits & (0x80u >> Col)) Masks[Bits] |= uint64_t{0xFF} << (8 * Col);
+    return Masks;
+}();
+static constexpr std::array<uint64_t, 16> DoubleDots = [] {
+    std::array<uint64_t, 16> Masks{};
+    for (unsigned Bits = 0; Bits < 16; ++Bits)
+        for (int Col = 0; Col < 4; ++Col)
+            if (Bits & (0x8u >> Col)) Masks[Bits] |= uint64_t{0xFFFF} << (16 * Col);
+    return Masks;
+}();
+
+// The eight pixels at Pixel set to Colour where Mask has a byte of ones.
+static inline void PaintMasked(uint8_t* Pixel, uint64_t Mask, uint64_t Colour) {
+    uint64_t Word;
+    std::memcpy(&Word, Pixel, 8);
+    Word = (Word & ~Mask) | (Colour & Mask);
+    std::memcpy(Pixel, &Word, 8);
+}
+
+// An upright glyph at size 1 or 2 whose cell rows lie wholly inside the
+// screen's columns: each screen row in one or two word writes. True when
+// any pixel was on the screen.
+static bool PaintGlyphRows(int64_t X, int64_t Y, uint8_t Code, int Scale) {
+    uint8_t* Pixels = VideoFramebuffer();
+    const uint64_t Colour = 0x0101010101010101ULL * DrawColour;
+    bool Drawn = false;
+    for (int Line = 0; Line < 8; ++Line) {
+        unsigned Bits = Font8x8[Code][Line];
+        if (Bits == 0) continue;
+        for (int Sub = 0; Sub < Scale; ++Sub) {
+            int64_t Y1 = Y + int64_t{Line} * Scale + Sub;
+            if (Y1 < 0 || Y1 >= ScreenHeight) continue;
+            uint8_t* Row = Pixels + Y1 * ScreenWidth + X;
+            if (Scale == 1) {
+                PaintMasked(Row, SingleDots[Bits], Colour);
+            } else {
+                PaintMasked(Row, DoubleDots[Bits >> 4], Colour);
+                PaintMasked(Row + 8, DoubleDots[Bits & 15], Colour);
+            }
+            Drawn = true;
+        }
+    }
+    return Drawn;
+}
+
 // One glyph with its top-left corner at (X, Y), each dot Scale x Scale;
 // Upright false turns it a quarter left (its top facing left), as vertical
 // text is read from bottom to top. Dots are clipped one screen row at a time.
 // True when any pixel was on the screen.
 static bool PaintGlyph(int64_t X, int64_t Y, uint8_t Code, int Scale, bool Upright) {
+    if (WordsLowByteFirst && Upright && (Scale == 1 || Scale == 2) && X >= 0 &&
+        X + 8 * Scale <= ScreenWidth)
+        return PaintGlyphRows(X, Y, Code, Scale);
     uint8_t* Pixels = VideoFramebuffer();
     const uint8_t Colour = DrawColour; // a local: the stores cannot change it
     bool Drawn = false;

@@ -1,8 +1,10 @@
 // text_test.cpp - the 8 x 8 font, text placement by justification and
 // size, transparency and clipping.
+#include <cstring>
 #include <map>
 #include <string>
 
+#include "graphics/font8x8.h"
 #include "tests/graphics/graph_fixture.h"
 
 // The lit pixels of the screen as offsets from (X, Y), in an area W x H.
@@ -190,4 +192,34 @@ TEST_F(GraphTest, VerticalTextRunsUpwardsWithGlyphsTurnedLeft) {
     ClearDevice();
     OutTextXY(10, 32767, std::string(1000, 'W'));
     EXPECT_EQ(CountColour(15), 0);
+}
+
+// Every glyph at sizes 1 to 3, wholly on the screen and cut by each side,
+// over a striped background: exactly the font's dots, each n x n, in the
+// drawing colour, and the background everywhere else.
+TEST_F(GraphTest, GlyphsPaintExactlyTheirScaledDots) {
+    const int Places[][2] = {{100, 100}, {0, 0},    {-5, 50}, {ScreenWidth - 11, 200},
+                             {300, -3},  {632, 472}};
+    SetColor(12);
+    for (uint16_t Size = 1; Size <= 3; ++Size) {
+        SetTextStyle(DefaultFont, HorizDir, Size);
+        const int Cell = 8 * Size;
+        for (const auto& P : Places) {
+            for (int Code = 0; Code < 256; ++Code) {
+                for (int y = 0; y < ScreenHeight; ++y) // stripes: colour y mod 4
+                    std::memset(VideoFramebuffer() + y * ScreenWidth, y % 4, ScreenWidth);
+                OutTextXY(int16_t(P[0]), int16_t(P[1]), std::string(1, char(Code)));
+                for (int y = P[1] - 1; y <= P[1] + Cell; ++y)
+                    for (int x = P[0] - 1; x <= P[0] + Cell; ++x) {
+                        if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) continue;
+                        int Col = (x - P[0]) / Size, Row = (y - P[1]) / Size;
+                        bool Dot = x >= P[0] && y >= P[1] && Col < 8 && Row < 8 &&
+                                   (Font8x8[Code][Row] & (0x80 >> Col));
+                        ASSERT_EQ(Pixel(x, y), Dot ? 12 : y % 4)
+                            << "code " << Code << " size " << Size << " at " << P[0] << "," << P[1]
+                            << " pixel " << x << "," << y;
+                    }
+            }
+        }
+    }
 }
