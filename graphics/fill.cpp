@@ -161,7 +161,7 @@ using PaintFunction = int (*)(uint8_t*, int, int, uint8_t, uint8_t);
 // the fill is one loop with its paint and skip steps inside.
 template <SkipFunction Skip, PaintFunction Paint>
 __attribute__((always_inline)) inline void FillFrom(uint8_t* Pixels, uint8_t Border, uint8_t Colour,
-                                                    int SeedX, int SeedY) {
+                                                    int SeedX, int SeedY, bool SeedRowClear) {
     const int Width = FillRowLength;
     uint8_t* const Visited = FillVisited;
     FillRun* const Stack = FillStack;
@@ -224,7 +224,31 @@ __attribute__((always_inline)) inline void FillFrom(uint8_t* Pixels, uint8_t Bor
         }
     };
 
-    ScanRow(SeedY, SeedX, SeedX, 0, SeedX, SeedX);
+    if (SeedRowClear) {
+        // A seed row without border pixels is one run, and so is every row
+        // free of them next to it: each such row is wholly in the area. They
+        // are painted in one read of each row (the first row that holds a
+        // border pixel, each way, gets its part up to that pixel painted,
+        // which lies in the area too). A whole screen ends here; otherwise
+        // the rows are marked and the two outermost looked on from.
+        auto RowAt = [&](int Y) { return Pixels + Y * Width; };
+        int First = SeedY, Last = SeedY;
+        Paint(RowAt(SeedY), 0, Width, Border, Colour);
+        while (Last + 1 < ScreenHeight &&
+               Paint(RowAt(Last + 1), 0, Width, Border, Colour) == Width - 1)
+            ++Last;
+        while (First > 0 && Paint(RowAt(First - 1), 0, Width, Border, Colour) == Width - 1) --First;
+        if (First == 0 && Last == ScreenHeight - 1) return;
+        for (int Y = First; Y <= Last; ++Y) {
+            int Bit = Y * Width;
+            Visited[Bit >> 3] |= static_cast<uint8_t>(1u << (Bit & 7));
+            Marks[MarkCount++] = Bit >> 3;
+        }
+        if (Last + 1 < ScreenHeight) Stack[Top++] = FillRun{Last, 0, Width - 1, 0, Width - 1, 1};
+        if (First > 0) Stack[Top++] = FillRun{First, 0, Width - 1, 0, Width - 1, -1};
+    } else {
+        ScanRow(SeedY, SeedX, SeedX, 0, SeedX, SeedX);
+    }
     for (;;) {
         FillRun Run;
         if (HaveNext) {
@@ -250,19 +274,19 @@ __attribute__((always_inline)) inline void FillFrom(uint8_t* Pixels, uint8_t Bor
 }
 
 // The two forms of the whole fill.
-static void FillPlain(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y) {
-    FillFrom<SkipBorderPlain, PaintToBorderPlain>(Pixels, Border, Colour, X, Y);
+static void FillPlain(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y, bool Clear) {
+    FillFrom<SkipBorderPlain, PaintToBorderPlain>(Pixels, Border, Colour, X, Y, Clear);
 }
 #if defined(__x86_64__)
-__attribute__((target("avx2"), flatten)) static void FillAvx2(uint8_t* Pixels, uint8_t Border,
-                                                              uint8_t Colour, int X, int Y) {
-    FillFrom<SkipBorderAvx2, PaintToBorderAvx2>(Pixels, Border, Colour, X, Y);
+__attribute__((target("avx2"), flatten)) static void
+FillAvx2(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y, bool Clear) {
+    FillFrom<SkipBorderAvx2, PaintToBorderAvx2>(Pixels, Border, Colour, X, Y, Clear);
 }
 #endif
 
 // The form for this processor, chosen once (the processor model is read
 // first: this runs among the static constructors).
-using FillFunction = void (*)(uint8_t*, uint8_t, uint8_t, int, int);
+using FillFunction = void (*)(uint8_t*, uint8_t, uint8_t, int, int, bool);
 static FillFunction ChooseFill() {
 #if defined(__x86_64__)
     __builtin_cpu_init();
@@ -283,18 +307,10 @@ void FloodFill(int16_t X, int16_t Y, uint16_t Border) {
     uint8_t* Pixels = VideoFramebuffer();
     const uint8_t Edge = static_cast<uint8_t>(Border & 15), Paint = FillValue();
     if (Pixels[Y * FillRowLength + X] == Edge) return;
-    // A screen without a single border pixel is one area, the whole screen:
-    // the desktop fills after a clear take this way. The seed's row is looked
-    // at first: most fills inside an outline have a border pixel there, and
-    // so never pay for a scan of the rows above.
-    const size_t ScreenBytes = static_cast<size_t>(FillRowLength) * ScreenHeight;
+    // Whether the seed's row holds no border pixel: then the fill starts
+    // from whole rows (a cleared screen is painted in one pass).
     const uint8_t* SeedRow = Pixels + Y * FillRowLength;
-    if (!std::memchr(SeedRow, Edge, static_cast<size_t>(FillRowLength)) &&
-        !std::memchr(Pixels, Edge, ScreenBytes)) {
-        std::memset(Pixels, Paint, ScreenBytes);
-        VideoTouched();
-        return;
-    }
-    FillRuns(Pixels, Edge, Paint, X, Y);
+    const bool SeedRowClear = !std::memchr(SeedRow, Edge, static_cast<size_t>(FillRowLength));
+    FillRuns(Pixels, Edge, Paint, X, Y, SeedRowClear);
     VideoTouched();
 }

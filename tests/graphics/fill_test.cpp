@@ -213,3 +213,60 @@ TEST_P(FillScanTest, RunsEndingNearTheRowEndsMatchTheReference) {
         }
     }
 }
+
+// Seeds in rows without border pixels, next to rows that hold a few: one
+// border pixel at a corner or in the middle, lines across with a gap, a
+// closed box above and below, against the reference.
+TEST_P(FillScanTest, FillsFromClearRowsMatchTheReference) {
+    struct Case {
+        const char* Name;
+        void (*Draw)();
+        int16_t X, Y;
+    };
+    const Case Cases[] = {
+        {"first pixel", [] { SetPixel(0, 0, 7); }, 320, 240},
+        {"last pixel", [] { SetPixel(639, 479, 7); }, 5, 0},
+        {"middle pixel", [] { SetPixel(320, 240, 7); }, 0, 479},
+        {"line with a gap",
+         [] {
+             SetColor(7);
+             Line(0, 200, 300, 200);
+             Line(302, 200, 639, 200);
+         },
+         10, 100},
+        {"closed lines",
+         [] {
+             SetColor(7);
+             Line(0, 100, 639, 100);
+             Line(0, 300, 639, 300);
+             Rectangle(50, 20, 90, 60);
+             Rectangle(50, 400, 90, 440);
+         },
+         600, 200},
+        {"boxes around the seed row",
+         [] {
+             SetColor(7);
+             Rectangle(100, 150, 200, 239);
+             Rectangle(100, 241, 200, 300);
+             SetColor(3);
+             Line(0, 240, 639, 240); // fill colour on the seed row
+         },
+         150, 240},
+    };
+    for (const Case& C : Cases) {
+        ClearDevice();
+        C.Draw();
+        std::vector<uint8_t> Expected = Snapshot();
+        ReferenceFill(Expected, C.X, C.Y, 7, 3);
+        SetFillStyle(SolidFill, 3);
+        FloodFill(C.X, C.Y, 7);
+        EXPECT_TRUE(Snapshot() == Expected) << C.Name;
+        // The visited marks are all cleared: a second fill of another colour
+        // covers the same pixels.
+        SetFillStyle(SolidFill, 5);
+        FloodFill(C.X, C.Y, 7);
+        for (uint8_t& Pixel : Expected)
+            if (Pixel == 3) Pixel = 5;
+        EXPECT_TRUE(Snapshot() == Expected) << C.Name << ", again";
+    }
+}
