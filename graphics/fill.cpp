@@ -310,9 +310,12 @@ void FloodFill(int16_t X, int16_t Y, uint16_t Border) {
     const uint8_t Edge = static_cast<uint8_t>(Border & 15), Paint = FillValue();
     if (Pixels[Y * FillRowLength + X] == Edge) return;
     // Whether the seed's row holds no border pixel: then the fill starts
-    // from whole rows (a cleared screen is painted in one pass).
+    // from whole rows (a cleared screen is painted in one pass). Not for a
+    // fill in the border colour: the part of a row painted up to its first
+    // border pixel would then read as border, and hide what lies beyond it.
     const uint8_t* SeedRow = Pixels + Y * FillRowLength;
-    const bool SeedRowClear = !std::memchr(SeedRow, Edge, static_cast<size_t>(FillRowLength));
+    const bool SeedRowClear =
+        Paint != Edge && !std::memchr(SeedRow, Edge, static_cast<size_t>(FillRowLength));
     FillRuns(Pixels, Edge, Paint, X, Y, SeedRowClear);
     VideoTouched();
 }

@@ -216,7 +216,8 @@ TEST_P(FillScanTest, RunsEndingNearTheRowEndsMatchTheReference) {
 
 // Seeds in rows without border pixels, next to rows that hold a few: one
 // border pixel at a corner or in the middle, lines across with a gap, a
-// closed box above and below, against the reference.
+// closed box above and below, against the reference; in another colour and
+// in the border colour.
 TEST_P(FillScanTest, FillsFromClearRowsMatchTheReference) {
     struct Case {
         const char* Name;
@@ -243,6 +244,17 @@ TEST_P(FillScanTest, FillsFromClearRowsMatchTheReference) {
              Rectangle(50, 400, 90, 440);
          },
          600, 200},
+        {"pockets reached only past the first border pixel",
+         [] {
+             SetColor(7);
+             SetPixel(320, 200, 7);
+             Line(100, 201, 639, 201);
+             Line(100, 201, 100, 479);
+             SetPixel(400, 50, 7);
+             Line(200, 0, 200, 49);
+             Line(200, 49, 639, 49);
+         },
+         10, 120},
         {"boxes around the seed row",
          [] {
              SetColor(7);
@@ -268,5 +280,14 @@ TEST_P(FillScanTest, FillsFromClearRowsMatchTheReference) {
         for (uint8_t& Pixel : Expected)
             if (Pixel == 3) Pixel = 5;
         EXPECT_TRUE(Snapshot() == Expected) << C.Name << ", again";
+        // Filled in the border colour: what it paints must not hide the
+        // parts still to be looked at.
+        ClearDevice();
+        C.Draw();
+        Expected = Snapshot();
+        ReferenceFill(Expected, C.X, C.Y, 7, 7);
+        SetFillStyle(SolidFill, 7);
+        FloodFill(C.X, C.Y, 7);
+        EXPECT_TRUE(Snapshot() == Expected) << C.Name << ", in the border colour";
     }
 }
