@@ -174,6 +174,15 @@ __attribute__((always_inline)) inline void FillFrom(uint8_t* Pixels, uint8_t Bor
     FillRun Next{};
     bool HaveNext = false;
 
+    auto Queue = [&](const FillRun& Run) __attribute__((always_inline)) {
+        if (HaveNext) {
+            Stack[Top++] = Run;
+        } else {
+            Next = Run;
+            HaveNext = true;
+        }
+    };
+
     // Finds the runs of row Y that meet columns A..B, paints and queues the
     // new ones. Parent run: PL..PR of the row the caller came from.
     auto ScanRow = [&](int Y, int A, int B, int Dir, int PL, int PR)
@@ -208,12 +217,7 @@ __attribute__((always_inline)) inline void FillFrom(uint8_t* Pixels, uint8_t Bor
                 Marks[MarkCount++] = Bit >> 3;
                 if (Left < X) std::memset(Row + Left, Colour, static_cast<size_t>(X - Left));
                 Right = Paint(Row, X, Width, Border, Colour);
-                if (HaveNext) {
-                    Stack[Top++] = FillRun{Y, Left, Right, PL, PR, Dir};
-                } else {
-                    Next = FillRun{Y, Left, Right, PL, PR, Dir};
-                    HaveNext = true;
-                }
+                Queue(FillRun{Y, Left, Right, PL, PR, Dir});
             }
             // Past the border pixel that ends this run.
             X = Right + 2;
@@ -261,16 +265,41 @@ __attribute__((always_inline)) inline void FillFrom(uint8_t* Pixels, uint8_t Bor
         } else {
             break;
         }
-        const int Step = Run.Dir == 0 ? 1 : Run.Dir;
-        const int Ahead = Run.Y + Step, Back = Run.Y - Step;
-        if (Ahead >= 0 && Ahead < ScreenHeight) ScanRow(Ahead, Run.L, Run.R, Step, Run.L, Run.R);
-        if (Back < 0 || Back >= ScreenHeight) continue;
-        if (Run.Dir == 0) {
-            ScanRow(Back, Run.L, Run.R, -Step, Run.L, Run.R);
-            continue;
+        const int Step = Run.Dir == 0 ? 1 : Run.Dir, L = Run.L, R = Run.R;
+        // The row it came from, where it sticks out past its parent (all
+        // of it for the seed run).
+        const int Back = Run.Y - Step;
+        if (Back >= 0 && Back < ScreenHeight) {
+            if (Run.Dir == 0) {
+                ScanRow(Back, L, R, -Step, L, R);
+            } else {
+                if (L < Run.PL) ScanRow(Back, L, Run.PL - 1, -Step, L, R);
+                if (Run.PR < R) ScanRow(Back, Run.PR + 1, R, -Step, L, R);
+            }
         }
-        if (Run.L < Run.PL) ScanRow(Back, Run.L, Run.PL - 1, -Step, Run.L, Run.R);
-        if (Run.PR < Run.R) ScanRow(Back, Run.PR + 1, Run.R, -Step, Run.L, Run.R);
+        // The rows beyond. While each one goes on with a run of the same
+        // two ends, that run is painted here: it has nothing to look at
+        // back, and the row after it is the next to look at. Any other row
+        // is scanned as usual.
+        for (int Ahead = Run.Y + Step; Ahead >= 0 && Ahead < ScreenHeight; Ahead += Step) {
+            uint8_t* Row = Pixels + Ahead * Width;
+            const int Bit = Ahead * Width + L;
+            const uint8_t Mask = static_cast<uint8_t>(1u << (Bit & 7));
+            if (Row[L] == Border || (L > 0 && Row[L - 1] != Border) || (Visited[Bit >> 3] & Mask)) {
+                ScanRow(Ahead, L, R, Step, L, R);
+                break;
+            }
+            Visited[Bit >> 3] |= Mask;
+            Marks[MarkCount++] = Bit >> 3;
+            const int Right = Paint(Row, L, Width, Border, Colour);
+            if (Right != R) {
+                // A run of other ends: queued, and the rest of the row
+                // (past the border pixel that ends it) scanned.
+                Queue(FillRun{Ahead, L, Right, L, R, Step});
+                if (Right + 2 <= R) ScanRow(Ahead, Right + 2, R, Step, L, R);
+                break;
+            }
+        }
     }
     for (int i = 0; i < MarkCount; ++i) Visited[Marks[i]] = 0;
 }
