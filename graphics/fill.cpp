@@ -233,16 +233,16 @@ __attribute__((always_inline)) inline void FillFrom(uint8_t* Pixels, uint8_t Bor
     if (SeedRowClear) {
         // A seed row without border pixels is one run, and so is every row
         // free of them next to it: each such row is wholly in the area. They
-        // are painted in one read of each row (the first row that holds a
+        // are painted in one read of each pixel (the first row that holds a
         // border pixel, each way, gets its part up to that pixel painted,
         // which lies in the area too). A whole screen ends here; otherwise
         // the rows are marked and the two outermost looked on from.
         auto RowAt = [&](int Y) { return Pixels + Y * Width; };
-        int First = SeedY, Last = SeedY;
-        Paint(RowAt(SeedY), 0, Width, Border, Colour);
-        while (Last + 1 < ScreenHeight &&
-               Paint(RowAt(Last + 1), 0, Width, Border, Colour) == Width - 1)
-            ++Last;
+        // Downwards the rows lie end to end: one paint from the seed row's
+        // start to the first border pixel below it.
+        const int Stretch = (ScreenHeight - SeedY) * Width;
+        const int Painted = Paint(RowAt(SeedY), 0, Stretch, Border, Colour) + 1;
+        int First = SeedY, Last = SeedY + Painted / Width - 1;
         while (First > 0 && Paint(RowAt(First - 1), 0, Width, Border, Colour) == Width - 1) --First;
         if (First == 0 && Last == ScreenHeight - 1) return;
         for (int Y = First; Y <= Last; ++Y) {
