@@ -1,8 +1,9 @@
 // graphics_bench.cpp - FloodFill timed beside a memset of the framebuffer in
-// the same run and reported as the ratio of the median times (goals: at most 4 x on a cleared
-// screen, 6 x on a window-like picture), and whole-screen Bar, 1,000 random
-// Lines and 100 OutTextXY of 32 characters; and the demonstration screen's full
-// redraw in graphics calls, beside a memset the same way (goal at most 10 x).
+// the same run and reported as the ratio of the median times (goals: at most
+// 4 x on a cleared screen, 6 x on a window-like picture), and whole-screen
+// Bar, 1,000 random Lines and 100 OutTextXY of 32 characters. The full
+// redraw of the demonstration screen is measured with the toolkit, in
+// bench_toolkit.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,7 +17,7 @@
 #include "platform/video.h"
 
 // ---- ratios for the summary lines ----
-static double ClearedRatio = 0, WindowRatio = 0, DemoRatio = 0;
+static double ClearedRatio = 0, WindowRatio = 0;
 
 // Per-iteration times of the fill and the memset beside it; the ratio of
 // their medians is robust against the odd slow iteration on a busy machine.
@@ -135,76 +136,6 @@ static void BM_FloodFillWindowPicture(benchmark::State& State) {
 }
 BENCHMARK(BM_FloodFillWindowPicture)->UseManualTime();
 
-// The demonstration's full redraw in graphics calls alone: clear, blue
-// desktop fill, one window face (outlines, black, red, cyan and close-box
-// fills, title) and two raised buttons with their captions. Timed beside a
-// memset in every iteration, as the fills are, so the ratio holds steady on
-// a busy machine.
-static void DrawDemoWindow(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, const char* Title) {
-    SetColor(Black);
-    Rectangle(X1, Y1, X2, Y2);
-    SetFillStyle(SolidFill, Black);
-    FloodFill(int16_t(X1 + 1), int16_t(Y1 + 1), Black);
-    SetColor(LightGray);
-    Rectangle(X1, Y1, X2, Y2);
-    Rectangle(int16_t(X1 + 5), int16_t(Y1 + 20), int16_t(X2 - 5), int16_t(Y2 - 5));
-    SetFillStyle(SolidFill, Red);
-    FloodFill(int16_t(X1 + 2), int16_t(Y1 + 2), LightGray);
-    SetFillStyle(SolidFill, Cyan);
-    FloodFill(int16_t(X1 + 6), int16_t(Y1 + 21), LightGray);
-    SetColor(DarkGray);
-    Rectangle(int16_t(X1 + 5), int16_t(Y1 + 2), int16_t(X1 + 18), int16_t(Y1 + 18));
-    SetFillStyle(SolidFill, LightGray);
-    FloodFill(int16_t(X1 + 6), int16_t(Y1 + 6), DarkGray);
-    SetColor(Green);
-    SetTextJustify(LeftText, TopText);
-    SetTextStyle(DefaultFont, HorizDir, 2);
-    OutTextXY(int16_t(X1 + 30), int16_t(Y1 + 3), Title);
-}
-
-static void DrawDemoButton(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, const char* Caption) {
-    SetColor(DarkGray);
-    Line(X1, Y2, X2, Y2);
-    Line(X2, Y1, X2, Y2);
-    SetColor(White);
-    Line(X1, Y1, X1, Y2);
-    Line(X1, Y1, X2, Y1);
-    SetColor(LightGray);
-    Rectangle(int16_t(X1 + 1), int16_t(Y1 + 1), int16_t(X2 - 1), int16_t(Y2 - 1));
-    SetFillStyle(SolidFill, LightGray);
-    FloodFill(int16_t(X1 + 4), int16_t(Y1 + 4), LightGray);
-    SetTextStyle(DefaultFont, HorizDir, 1);
-    SetTextJustify(CenterText, 1);
-    SetColor(Black);
-    OutTextXY(int16_t(X1 + (X2 - X1) / 2), int16_t(Y1 + (Y2 - Y1) / 2), Caption);
-}
-
-static void BM_DemoScreenRedraw(benchmark::State& State) {
-    using Clock = std::chrono::steady_clock;
-    PairTimes Times;
-    size_t Bytes = FramebufferBytes();
-    for (auto _ : State) {
-        auto T0 = Clock::now();
-        std::memset(VideoFramebuffer(), 15, Bytes);
-        benchmark::ClobberMemory();
-        auto T1 = Clock::now();
-        ClearDevice();
-        SetFillStyle(SolidFill, Blue);
-        FloodFill(10, 10, Yellow);
-        DrawDemoWindow(30, 50, 400, 300, "Dialog Box");
-        DrawDemoButton(80, 80, 130, 100, "Okay");
-        DrawDemoButton(80, 110, 170, 130, "Cancel");
-        benchmark::ClobberMemory();
-        auto T2 = Clock::now();
-        double Redraw = std::chrono::duration<double>(T2 - T1).count();
-        Times.Fill.push_back(Redraw);
-        Times.Memset.push_back(std::chrono::duration<double>(T1 - T0).count());
-        State.SetIterationTime(Redraw);
-    }
-    DemoRatio = ReportRatio(State, Times);
-}
-BENCHMARK(BM_DemoScreenRedraw)->UseManualTime();
-
 static void BM_BarWholeScreen(benchmark::State& State) {
     uint16_t Colour = 0;
     for (auto _ : State) {
@@ -263,9 +194,6 @@ int main(int argc, char** argv) {
     if (WindowRatio > 0)
         std::printf("FloodFill, window picture: %.2f x memset of the framebuffer (goal <= 6)\n",
                     WindowRatio);
-    if (DemoRatio > 0)
-        std::printf("Demonstration screen redraw: %.2f x memset of the framebuffer (goal <= 10)\n",
-                    DemoRatio);
     benchmark::Shutdown();
     return 0;
 }

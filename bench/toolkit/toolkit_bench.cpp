@@ -14,12 +14,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "dialogdemo/demo.h"
 #include "graphics/graph.h"
@@ -51,30 +53,32 @@ static void BuildDemoScreen() {
     CreateTextField(60, 200, 200);
 }
 
-// Seconds per memset of the whole framebuffer, timed over many rounds.
-static double MemsetSeconds() {
-    uint8_t* Frame = VideoFramebuffer();
-    constexpr int Rounds = 2000;
-    const auto Start = Clock::now();
-    for (int I = 0; I < Rounds; ++I) {
-        std::memset(Frame, I & 15, ScreenWidth * ScreenHeight);
-        benchmark::ClobberMemory();
-    }
-    return std::chrono::duration<double>(Clock::now() - Start).count() / Rounds;
+// ---- the full redraw ----
+// Each iteration times a memset of the framebuffer and then RedrawAll, so
+// both see the same machine load; the ratio is of the two medians.
+static double MedianOf(std::vector<double>& Values) {
+    std::sort(Values.begin(), Values.end());
+    return Values.empty() ? 0 : Values[Values.size() / 2];
 }
 
-// ---- the full redraw ----
 static void RedrawAllBench(benchmark::State& State) {
     BuildDemoScreen();
-    const double Memset = MemsetSeconds();
+    uint8_t* Frame = VideoFramebuffer();
+    volatile size_t Bytes = ScreenWidth * ScreenHeight; // a run-time length
+    std::vector<double> Memsets, Redraws;
     RedrawAll();
-    const auto Start = Clock::now();
     for (auto _ : State) {
+        const auto T0 = Clock::now();
+        std::memset(Frame, 15, Bytes);
+        benchmark::ClobberMemory();
+        const auto T1 = Clock::now();
         RedrawAll();
         benchmark::ClobberMemory();
+        const auto T2 = Clock::now();
+        Memsets.push_back(std::chrono::duration<double>(T1 - T0).count());
+        Redraws.push_back(std::chrono::duration<double>(T2 - T1).count());
     }
-    const double Redraw = std::chrono::duration<double>(Clock::now() - Start).count() /
-                          static_cast<double>(State.iterations());
+    const double Memset = MedianOf(Memsets), Redraw = MedianOf(Redraws);
     State.counters["memset_us"] = Memset * 1e6;
     State.counters["redraw_us"] = Redraw * 1e6;
     State.counters["x_memset"] = Redraw / Memset;
