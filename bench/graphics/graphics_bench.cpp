@@ -49,10 +49,11 @@ static size_t FramebufferBytes() {
 }
 
 // Times one memset of the framebuffer and then one fill per iteration; the
-// fill's time is the iteration time. The fill repaints the same area each
-// time (fill-colour pixels do not stop it), so every iteration does the same
-// work; the memset writes colour 0, which no fill here uses as its border.
-static double TimeFillBesideMemset(benchmark::State& State, int16_t X, int16_t Y, uint16_t Border) {
+// fill's time is the iteration time. The memset writes colour 0, which no
+// fill here uses as its border; Picture, when given, then draws what the
+// fill runs over, outside the timed part.
+static double TimeFillBesideMemset(benchmark::State& State, int16_t X, int16_t Y, uint16_t Border,
+                                   void (*Picture)() = nullptr) {
     using Clock = std::chrono::steady_clock;
     PairTimes Times;
     size_t Bytes = FramebufferBytes();
@@ -61,10 +62,12 @@ static double TimeFillBesideMemset(benchmark::State& State, int16_t X, int16_t Y
         std::memset(VideoFramebuffer(), 0, Bytes);
         benchmark::ClobberMemory();
         auto T1 = Clock::now();
+        if (Picture) Picture();
+        auto T2 = Clock::now();
         FloodFill(X, Y, Border);
         benchmark::ClobberMemory();
-        auto T2 = Clock::now();
-        double Fill = std::chrono::duration<double>(T2 - T1).count();
+        auto T3 = Clock::now();
+        double Fill = std::chrono::duration<double>(T3 - T2).count();
         Times.Fill.push_back(Fill);
         Times.Memset.push_back(std::chrono::duration<double>(T1 - T0).count());
         State.SetIterationTime(Fill);
@@ -113,26 +116,8 @@ static void DrawWindowPicture() {
 }
 
 static void BM_FloodFillWindowPicture(benchmark::State& State) {
-    using Clock = std::chrono::steady_clock;
     SetFillStyle(SolidFill, 1);
-    PairTimes Times;
-    size_t Bytes = FramebufferBytes();
-    for (auto _ : State) {
-        auto T0 = Clock::now();
-        std::memset(VideoFramebuffer(), 0, Bytes);
-        benchmark::ClobberMemory();
-        auto T1 = Clock::now();
-        DrawWindowPicture();
-        auto T2 = Clock::now();
-        FloodFill(5, 240, 7);
-        benchmark::ClobberMemory();
-        auto T3 = Clock::now();
-        double Fill = std::chrono::duration<double>(T3 - T2).count();
-        Times.Fill.push_back(Fill);
-        Times.Memset.push_back(std::chrono::duration<double>(T1 - T0).count());
-        State.SetIterationTime(Fill);
-    }
-    WindowRatio = ReportRatio(State, Times);
+    WindowRatio = TimeFillBesideMemset(State, 5, 240, 7, DrawWindowPicture);
 }
 BENCHMARK(BM_FloodFillWindowPicture)->UseManualTime();
 
