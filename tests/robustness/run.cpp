@@ -49,7 +49,19 @@ std::string GoodDriverText() {
 
 ProgramRun RunProgramIn(const std::string& Folder, const std::string& Program,
                         std::map<std::string, std::string> Env, bool AsNobody) {
-    const std::string Exe = std::string(DIALOGKIT_BIN_DIR) + "/" + Program;
+    std::string Exe = std::string(DIALOGKIT_BIN_DIR) + "/" + Program;
+    if (AsNobody) {
+        // The build folder may be closed to other users (a checkout in a
+        // mode-700 folder): run a copy that lies in the open scratch folder.
+        const std::string Copy = Folder + "/.program-" + Program;
+        std::error_code Failed;
+        fs::copy_file(Exe, Copy, fs::copy_options::overwrite_existing, Failed);
+        fs::permissions(Copy,
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec,
+                        Failed);
+        Exe = Copy;
+    }
     const std::string Out = Folder + "/.stdout", Err = Folder + "/.stderr";
     Env.emplace("DIALOGKIT_DISPLAY", "headless");
     if (const char* Asan = std::getenv("ASAN_OPTIONS")) Env.emplace("ASAN_OPTIONS", Asan);
