@@ -16,11 +16,13 @@ all: build
 setup:
 	@bash tools/setup.sh
 
-$(BUILD)/CMakeCache.txt: | setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DDIALOGKIT_WERROR=$(WERROR) $(CMAKEFLAGS)
+# cmake runs again only when the build folder is new or its options differ
+# from the last configure (a change of WERROR is never lost to a cache).
+CONFIG    = -DCMAKE_BUILD_TYPE=Release -DDIALOGKIT_WERROR=$(WERROR) $(CMAKEFLAGS)
 
 configure: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DDIALOGKIT_WERROR=$(WERROR) $(CMAKEFLAGS)
+	@if [ ! -f $(BUILD)/CMakeCache.txt ] || [ "$$(cat $(BUILD)/.options 2>/dev/null)" != "$(CONFIG)" ]; then \
+		cmake -S . -B $(BUILD) $(CONFIG) && echo "$(CONFIG)" > $(BUILD)/.options; fi
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

@@ -5,7 +5,7 @@
 
 #include "graphics/graph.h"
 #include "graphics/graph_state.h"
-#include "platform/video.h"
+#include "machine/video.h"
 
 // One row span, already on the screen.
 void PaintSpan(int X1, int X2, int Y, uint8_t Colour) {

@@ -20,7 +20,7 @@
 
 #include "graphics/graph.h"
 #include "graphics/graph_state.h"
-#include "platform/video.h"
+#include "machine/video.h"
 
 // ---- fill state ----
 // One bit per pixel, set at the left end of each run already painted. It is

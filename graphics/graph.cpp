@@ -7,8 +7,8 @@
 
 #include "graphics/driver.h"
 #include "graphics/graph_state.h"
-#include "platform/machine.h"
-#include "platform/video.h"
+#include "machine/machine.h"
+#include "machine/video.h"
 
 // ---- mode and result ----
 bool GraphActive = false;
@@ -98,7 +98,7 @@ void InitGraph(int16_t& Driver, int16_t& Mode, std::string_view Path) {
     std::memset(VideoFramebuffer(), 0, static_cast<size_t>(ScreenWidth) * ScreenHeight);
     ResetGraphSettings();
     GraphError = GraphOk;
-    VideoSetGraphicsMode(true);  // the platform ignores a repeat
+    VideoSetGraphicsMode(true); // the platform ignores a repeat
     GraphActive = true;
     VideoTouched();
 }

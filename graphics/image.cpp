@@ -8,7 +8,7 @@
 
 #include "graphics/graph.h"
 #include "graphics/graph_state.h"
-#include "platform/video.h"
+#include "machine/video.h"
 
 // ---- format limits ----
 constexpr int64_t ImageHeaderSize = 4;

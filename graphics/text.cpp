@@ -8,7 +8,7 @@
 #include "graphics/font8x8.h"
 #include "graphics/graph.h"
 #include "graphics/graph_state.h"
-#include "platform/video.h"
+#include "machine/video.h"
 
 // ---- text limits ----
 constexpr uint16_t LargestTextSize = 10;

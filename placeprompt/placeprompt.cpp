@@ -5,9 +5,9 @@
 #include <string>
 
 #include "graphics/graph.h"
-#include "platform/heap.h"
-#include "platform/keyboard.h"
-#include "toolkit/program.h"
+#include "machine/heap.h"
+#include "machine/keyboard.h"
+#include "startup/program.h"
 #include "toolkit/toolkit.h"
 
 // ---- program state ----

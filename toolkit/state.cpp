@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "graphics/graph.h"
+#include "machine/heap.h"
 #include "mouse/mouse.h"
-#include "platform/heap.h"
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"
 

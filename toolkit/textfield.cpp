@@ -1,8 +1,8 @@
 // textfield.cpp - the one-line text field: drawing it and the modal edit
 // that the event pass runs when the field is pressed.
 #include "graphics/graph.h"
+#include "machine/keyboard.h"
 #include "mouse/mouse.h"
-#include "platform/keyboard.h"
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"
 

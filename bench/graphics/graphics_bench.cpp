@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "graphics/graph.h"
-#include "platform/video.h"
+#include "machine/video.h"
 
 // ---- ratios for the summary lines ----
 static double ClearedRatio = 0, WindowRatio = 0;

@@ -25,9 +25,10 @@
 
 #include "dialogdemo/demo.h"
 #include "graphics/graph.h"
+#include "machine/testing.h"
+#include "machine/video.h"
 #include "mouse/mouse.h"
-#include "platform/testing.h"
-#include "platform/video.h"
+#include "script/player.h"
 #include "toolkit/toolkit.h"
 
 namespace fs = std::filesystem;
@@ -113,7 +114,7 @@ static std::string ReplayScript() {
 static uint64_t ReplayOnce(const std::string& Script) {
     FreshMachine();
     std::string Error;
-    if (!TestLoadScript(Script, "", Error)) return 0;
+    if (!PlayerLoadText(Script, "script", "", Error)) return 0;
     DialogDemo();
     return TestClock();
 }

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/sdl_convert.h"
+#include "host/convert.h"
 
 namespace {
 

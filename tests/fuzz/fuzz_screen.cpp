@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/video.h"
+#include "machine/video.h"
 
 bool ScreenHoldsColoursOnly() {
     const uint8_t* Screen = VideoFramebuffer();

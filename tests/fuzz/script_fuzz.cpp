@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/script.h"
+#include "script/script.h"
 #include "tests/fuzz/fuzz_input.h"
 
 // True when Name ends in ".png" in any case and has more before it.

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "graphics/graph.h"
-#include "platform/testing.h"
-#include "platform/video.h"
+#include "machine/testing.h"
+#include "machine/video.h"
 
 // The driver text the build writes.
 static std::string BuildDriverText() {

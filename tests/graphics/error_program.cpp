@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "graphics/graph.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
+#include "startup/program.h"
 
 int main(int argc, char** argv) {
-    MachineStart("graph_error_program");
+    StartMachine("graph_error_program");
     GraphicsDefaults();
     if (argc < 2) return 2;
     const char* Call = argv[1];

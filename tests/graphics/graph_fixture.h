@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "graphics/graph.h"
-#include "platform/video.h"
+#include "machine/video.h"
 
 // Graphics mode entered with the build's driver file, screen cleared.
 class GraphTest : public ::testing::Test {

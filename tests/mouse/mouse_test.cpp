@@ -8,9 +8,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/intr.h"
-#include "platform/testing.h"
-#include "platform/video.h"
+#include "machine/intr.h"
+#include "machine/testing.h"
+#include "machine/video.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/script.h"
-#include "platform/settings.h"
+#include "machine/settings.h"
+#include "script/script.h"
 #include "tests/robustness/run.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // events_test.cpp - the event pass, close boxes and the full redraw.
 #include "graphics/graph.h"
-#include "platform/keyboard.h"
-#include "platform/testing.h"
+#include "machine/keyboard.h"
+#include "machine/testing.h"
 #include "tests/toolkit/fixture.h"
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"

@@ -6,11 +6,11 @@
 
 #include "graphics/font8x8.h"
 #include "graphics/graph.h"
+#include "machine/intr.h"
+#include "machine/keyboard.h"
+#include "machine/testing.h"
+#include "machine/video.h"
 #include "mouse/mouse.h"
-#include "platform/intr.h"
-#include "platform/keyboard.h"
-#include "platform/testing.h"
-#include "platform/video.h"
 #include "toolkit/toolkit.h"
 
 // ---- recording driver state ----

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "graphics/graph.h"
+#include "machine/intr.h"
+#include "machine/testing.h"
 #include "mouse/mouse.h"
-#include "platform/intr.h"
-#include "platform/testing.h"
 #include "tests/toolkit/fixture.h"
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"

@@ -2,8 +2,8 @@
 #include <functional>
 
 #include "graphics/graph.h"
-#include "platform/keyboard.h"
-#include "platform/testing.h"
+#include "machine/keyboard.h"
+#include "machine/testing.h"
 #include "tests/toolkit/fixture.h"
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"

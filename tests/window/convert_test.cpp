@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/sdl_convert.h"
+#include "host/convert.h"
 
 namespace {
 

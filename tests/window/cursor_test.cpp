@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/sdl_cursor.h"
+#include "host/cursor.h"
 
 namespace {
 

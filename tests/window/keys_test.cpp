@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "platform/sdl_keys.h"
+#include "host/window/keys.h"
 
 namespace {
 

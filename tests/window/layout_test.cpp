@@ -2,7 +2,7 @@
 // back to screen pixels at every scale and window size.
 #include <gtest/gtest.h>
 
-#include "platform/sdl_layout.h"
+#include "host/layout.h"
 
 namespace {
 

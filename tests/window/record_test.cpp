@@ -10,8 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/script.h"
-#include "platform/sdl_record.h"
+#include "script/record.h"
+#include "script/script.h"
 
 namespace {
 

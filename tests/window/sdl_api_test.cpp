@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/sdl_api.h"
+#include "host/window/sdl_api.h"
 
 namespace {
 

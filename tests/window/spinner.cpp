@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "graphics/graph.h"
-#include "toolkit/program.h"
+#include "startup/program.h"
 
 namespace {
 

@@ -1,0 +1,13 @@
+// backend.h - the presentation backends: what shows the screen and turns
+// host events into the machine's input.
+//
+// Every backend supplies the function table of machine/port.h (Backend)
+// and feeds host events through its Input... calls. Backends: headless
+// (framebuffer kept in memory; input from a script or standard input) and
+// window (SDL2; real mouse and keyboard).
+#pragma once
+#include "machine/port.h"
+
+const Backend& HeadlessBackend();
+// Null when the build has no SDL2.
+const Backend* WindowBackend();

@@ -1,0 +1,155 @@
+// convert.cpp - palette indices to 32-bit host pixels.
+//
+// A frame is 640 x 480 indices and 1.2 MB of pixels, converted each time the
+// screen is presented after a change. The shuffle form looks up 16 pixels at
+// once: each of the four bytes of a pixel comes from a 16-byte table indexed
+// by the 16 indices (pshufb), and unpacking interleaves the four byte planes
+// into pixels.
+#include "host/convert.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define DIALOGKIT_X86 1
+#endif
+
+// ---- plain forms ----
+void ConvertFrameByLookup(const uint8_t* Indices, int Width, int Height, uint8_t* Pixels, int Pitch,
+                          const uint32_t (&Colours)[16]) {
+    for (int Y = 0; Y < Height; Y++) {
+        const uint8_t* Src = Indices + static_cast<long>(Y) * Width;
+        uint8_t* Row = Pixels + static_cast<long>(Y) * Pitch;
+        for (int X = 0; X < Width; X++) {
+            const uint32_t Pixel = Colours[Src[X] & 15];
+            std::memcpy(Row + 4 * X, &Pixel, 4);
+        }
+    }
+}
+
+void ConvertFrameByPairs(const uint8_t* Indices, int Width, int Height, uint8_t* Pixels, int Pitch,
+                         const uint32_t (&Colours)[16]) {
+    // Pair table: entry (first | second << 4) holds both pixels in memory order.
+    uint32_t Pairs[256][2];
+    for (int I = 0; I < 256; I++) {
+        Pairs[I][0] = Colours[I & 15];
+        Pairs[I][1] = Colours[I >> 4];
+    }
+    for (int Y = 0; Y < Height; Y++) {
+        const uint8_t* Src = Indices + static_cast<long>(Y) * Width;
+        uint8_t* Row = Pixels + static_cast<long>(Y) * Pitch;
+        int X = 0;
+        for (; X + 2 <= Width; X += 2) {
+            const int Key = (Src[X] & 15) | ((Src[X + 1] & 15) << 4);
+            std::memcpy(Row + 4 * X, Pairs[Key], 8);
+        }
+        for (; X < Width; X++) {
+            const uint32_t Pixel = Colours[Src[X] & 15];
+            std::memcpy(Row + 4 * X, &Pixel, 4);
+        }
+    }
+}
+
+#ifdef DIALOGKIT_X86
+// ---- the shuffle form (SSSE3) ----
+__attribute__((target("ssse3"))) static void ConvertFrameShuffle(const uint8_t* Indices, int Width,
+                                                                 int Height, uint8_t* Pixels,
+                                                                 int Pitch,
+                                                                 const uint32_t (&Colours)[16]) {
+    // Byte plane N: byte N of every palette colour.
+    alignas(16) uint8_t Plane[4][16];
+    for (int I = 0; I < 16; I++)
+        for (int N = 0; N < 4; N++) Plane[N][I] = static_cast<uint8_t>(Colours[I] >> (8 * N));
+    const __m128i P0 = _mm_load_si128(reinterpret_cast<const __m128i*>(Plane[0]));
+    const __m128i P1 = _mm_load_si128(reinterpret_cast<const __m128i*>(Plane[1]));
+    const __m128i P2 = _mm_load_si128(reinterpret_cast<const __m128i*>(Plane[2]));
+    const __m128i P3 = _mm_load_si128(reinterpret_cast<const __m128i*>(Plane[3]));
+    const __m128i Low = _mm_set1_epi8(15);
+    for (int Y = 0; Y < Height; Y++) {
+        const uint8_t* Src = Indices + static_cast<long>(Y) * Width;
+        uint8_t* Row = Pixels + static_cast<long>(Y) * Pitch;
+        int X = 0;
+        for (; X + 16 <= Width; X += 16) {
+            const __m128i Index =
+                _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Src + X)), Low);
+            const __m128i B0 = _mm_shuffle_epi8(P0, Index);
+            const __m128i B1 = _mm_shuffle_epi8(P1, Index);
+            const __m128i B2 = _mm_shuffle_epi8(P2, Index);
+            const __m128i B3 = _mm_shuffle_epi8(P3, Index);
+            const __m128i Lo01 = _mm_unpacklo_epi8(B0, B1), Hi01 = _mm_unpackhi_epi8(B0, B1);
+            const __m128i Lo23 = _mm_unpacklo_epi8(B2, B3), Hi23 = _mm_unpackhi_epi8(B2, B3);
+            __m128i* Out = reinterpret_cast<__m128i*>(Row + 4 * X);
+            _mm_storeu_si128(Out + 0, _mm_unpacklo_epi16(Lo01, Lo23));
+            _mm_storeu_si128(Out + 1, _mm_unpackhi_epi16(Lo01, Lo23));
+            _mm_storeu_si128(Out + 2, _mm_unpacklo_epi16(Hi01, Hi23));
+            _mm_storeu_si128(Out + 3, _mm_unpackhi_epi16(Hi01, Hi23));
+        }
+        for (; X < Width; X++) {
+            const uint32_t Pixel = Colours[Src[X] & 15];
+            std::memcpy(Row + 4 * X, &Pixel, 4);
+        }
+    }
+}
+
+// ---- the shuffle form, 32 pixels a step (AVX2) ----
+// vpshufb and the unpacks work within each 128-bit half, so each half holds
+// the pixels of its own 16 indices; the final permutes put them in order.
+__attribute__((target("avx2"))) static void ConvertFrameShuffleWide(const uint8_t* Indices,
+                                                                    int Width, int Height,
+                                                                    uint8_t* Pixels, int Pitch,
+                                                                    const uint32_t (&Colours)[16]) {
+    alignas(16) uint8_t Plane[4][16];
+    for (int I = 0; I < 16; I++)
+        for (int N = 0; N < 4; N++) Plane[N][I] = static_cast<uint8_t>(Colours[I] >> (8 * N));
+    __m256i P[4];
+    for (int N = 0; N < 4; N++)
+        P[N] =
+            _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(Plane[N])));
+    const __m256i P0 = P[0], P1 = P[1], P2 = P[2], P3 = P[3];
+    const __m256i Low = _mm256_set1_epi8(15);
+    for (int Y = 0; Y < Height; Y++) {
+        const uint8_t* Src = Indices + static_cast<long>(Y) * Width;
+        uint8_t* Row = Pixels + static_cast<long>(Y) * Pitch;
+        int X = 0;
+        for (; X + 32 <= Width; X += 32) {
+            const __m256i Index = _mm256_and_si256(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Src + X)), Low);
+            const __m256i B0 = _mm256_shuffle_epi8(P0, Index);
+            const __m256i B1 = _mm256_shuffle_epi8(P1, Index);
+            const __m256i B2 = _mm256_shuffle_epi8(P2, Index);
+            const __m256i B3 = _mm256_shuffle_epi8(P3, Index);
+            const __m256i Lo01 = _mm256_unpacklo_epi8(B0, B1), Hi01 = _mm256_unpackhi_epi8(B0, B1);
+            const __m256i Lo23 = _mm256_unpacklo_epi8(B2, B3), Hi23 = _mm256_unpackhi_epi8(B2, B3);
+            // Each half: pixels 0-3 / 4-7 / 8-11 / 12-15 of its 16.
+            const __m256i Q0 = _mm256_unpacklo_epi16(Lo01, Lo23);
+            const __m256i Q1 = _mm256_unpackhi_epi16(Lo01, Lo23);
+            const __m256i Q2 = _mm256_unpacklo_epi16(Hi01, Hi23);
+            const __m256i Q3 = _mm256_unpackhi_epi16(Hi01, Hi23);
+            __m256i* Out = reinterpret_cast<__m256i*>(Row + 4 * X);
+            _mm256_storeu_si256(Out + 0, _mm256_permute2x128_si256(Q0, Q1, 0x20));
+            _mm256_storeu_si256(Out + 1, _mm256_permute2x128_si256(Q2, Q3, 0x20));
+            _mm256_storeu_si256(Out + 2, _mm256_permute2x128_si256(Q0, Q1, 0x31));
+            _mm256_storeu_si256(Out + 3, _mm256_permute2x128_si256(Q2, Q3, 0x31));
+        }
+        if (X < Width) ConvertFrameShuffle(Src + X, Width - X, 1, Row + 4 * X, Pitch, Colours);
+    }
+}
+#endif
+
+// ---- the form in use ----
+void ConvertFrame(const uint8_t* Indices, int Width, int Height, uint8_t* Pixels, int Pitch,
+                  const uint32_t (&Colours)[16]) {
+#ifdef DIALOGKIT_X86
+    static const bool HaveWide = __builtin_cpu_supports("avx2");
+    static const bool HaveShuffle = __builtin_cpu_supports("ssse3");
+    if (HaveWide) {
+        ConvertFrameShuffleWide(Indices, Width, Height, Pixels, Pitch, Colours);
+        return;
+    }
+    if (HaveShuffle) {
+        ConvertFrameShuffle(Indices, Width, Height, Pixels, Pitch, Colours);
+        return;
+    }
+#endif
+    ConvertFrameByPairs(Indices, Width, Height, Pixels, Pitch, Colours);
+}

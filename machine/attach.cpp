@@ -1,0 +1,58 @@
+// attach.cpp - the display and the input source the machine is attached to.
+// Until the start-up attaches others (and in tests), nothing is shown and
+// keys come only from the type-ahead buffer.
+#include "machine/private/attach.h"
+
+// Nothing shown, nothing to do: the power-on display.
+static constinit const Backend NoDisplay = {"none", [] { return true; }, [](const char*) {},
+                                            [] {},  [](bool) {},         [] {}};
+
+// Keys only from the type-ahead buffer: a key read that finds it empty has
+// reached the end of input.
+constinit const InputSource MemoryInput = {true,    false,   [](MachineEntry&) { return false; },
+                                           nullptr, nullptr, nullptr};
+
+// ---- the attachment ----
+static const Backend* Display = &NoDisplay; // never null
+static bool CanShow = true;
+static bool Shown = false;
+static const InputSource* Input = &MemoryInput; // never null
+std::string ProgramTitle = "dialogkit";
+
+void MachineAttachDisplay(const Backend& NewDisplay, bool DisplayAvailable, bool DisplayShown) {
+    Display = &NewDisplay;
+    CanShow = DisplayAvailable;
+    Shown = DisplayShown;
+}
+
+void MachineUseInput(const InputSource& Source) {
+    Input = &Source;
+}
+
+void DisplayPoll(bool MayWait) {
+    Display->Poll(MayWait);
+}
+
+const Backend& ActiveDisplay() {
+    return *Display;
+}
+
+const InputSource& ActiveInput() {
+    return *Input;
+}
+
+bool DisplayCanShow() {
+    return CanShow;
+}
+
+bool DisplayIsShown() {
+    return Shown;
+}
+
+void AttachReset() {
+    Display = &NoDisplay;
+    CanShow = true;
+    Shown = false;
+    Input = &MemoryInput;
+    ProgramTitle = "dialogkit";
+}

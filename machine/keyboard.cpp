@@ -1,0 +1,153 @@
+// keyboard.cpp - the keyboard with its type-ahead buffer, the key read
+// and the console line read. When the buffer is empty, the input source
+// attached brings more keys.
+#include "machine/keyboard.h"
+
+#include <cstdio>
+
+#include "machine/cp437.h"
+#include "machine/machine.h"
+#include "machine/port.h"
+#include "machine/private/attach.h"
+#include "machine/private/clock.h"
+#include "machine/private/console.h"
+#include "machine/private/keyboard.h"
+#include "machine/private/mousedriver.h"
+#include "machine/private/run.h"
+#include "machine/trace.h"
+
+// The type-ahead buffer holds this many bytes: 64 keys even when every one
+// is an extended key (two bytes). A key that does not fit is dropped.
+constexpr int KeyBufferSize = 128;
+// The console line read keeps at most this many characters.
+constexpr std::size_t MaxLineLength = 255;
+
+// ---- the type-ahead buffer, a ring ----
+static uint8_t KeyBuffer[KeyBufferSize];
+static int KeyHead = 0, KeyCount = 0;
+std::atomic<bool> CtrlBreakPending{false};
+
+bool KeyBufferPut(uint8_t Code) {
+    if (KeyCount >= KeyBufferSize) return false;
+    KeyBuffer[(KeyHead + KeyCount) % KeyBufferSize] = Code;
+    KeyCount++;
+    return true;
+}
+
+bool KeyBufferPutExtended(uint8_t Scan) {
+    if (KeyCount > KeyBufferSize - 2) return false;
+    KeyBufferPut(0);
+    KeyBufferPut(Scan);
+    return true;
+}
+
+static bool KeyBufferGet(uint8_t& Code) {
+    if (KeyCount == 0) return false;
+    Code = KeyBuffer[KeyHead];
+    KeyHead = (KeyHead + 1) % KeyBufferSize;
+    KeyCount--;
+    return true;
+}
+
+void KeyBufferClear() {
+    KeyHead = KeyCount = 0;
+    CtrlBreakPending = false;
+}
+
+// ---- the key read shared by ReadKey and the line read ----
+enum class KeyResult { Key, Ended, Break };
+
+static KeyResult NextKey(MachineEntry& Entry, uint8_t& Code) {
+    for (;;) {
+        if (CtrlBreakPending) return KeyResult::Break;
+        if (KeyBufferGet(Code)) {
+            ClockKeyRead();
+            MouseDriverKeyRead();
+            if (TraceOn()) {
+                char Text[16];
+                std::snprintf(Text, sizeof Text, "key 0x%02X", Code);
+                TraceLine(Text);
+            }
+            return KeyResult::Key;
+        }
+        if (!ActiveInput().AwaitKey(Entry)) return KeyResult::Ended;
+    }
+}
+
+// Ctrl-Break at a key read: "^C" and exit 255.
+[[noreturn]] static void BreakStop() {
+    ConsoleWrite("^C");
+    MachineExit(255);
+}
+
+char ReadKey() {
+    MachineEntry Entry;
+    uint8_t Code = 0;
+    switch (NextKey(Entry, Code)) {
+    case KeyResult::Break:
+        BreakStop();
+    case KeyResult::Ended:
+        ExitInputEnded();
+    case KeyResult::Key:
+        break;
+    }
+    return static_cast<char>(Code);
+}
+
+bool KeyPressed() {
+    MachineEntry Entry;
+    if (KeyCount > 0) return true;
+    if (ActiveInput().PeekKeys) ActiveInput().PeekKeys(Entry);
+    return KeyCount > 0;
+}
+
+// One key of the line read: a Ctrl-Break stops the program, and so does the
+// end of input, as the run-time's I/O error 100.
+static uint8_t LineKey(MachineEntry& Entry) {
+    uint8_t Code = 0;
+    switch (NextKey(Entry, Code)) {
+    case KeyResult::Break:
+        BreakStop();
+    case KeyResult::Ended:
+        RunError(100);
+    case KeyResult::Key:
+        break;
+    }
+    return Code;
+}
+
+void ConsoleReadLine(std::string& Line) {
+    MachineEntry Entry;
+    Line.clear();
+    for (;;) {
+        uint8_t Code = LineKey(Entry);
+        if (Code == 13) {
+            ConsoleOut("\n");
+            return;
+        } else if (Code == 8) {
+            if (!Line.empty()) {
+                Line.pop_back();
+                ConsoleOut("\b \b");
+            }
+        } else if (Code == 0) {
+            // An extended key edits nothing: its scan code goes too.
+            LineKey(Entry);
+        } else if ((Code >= 32 || Code == 9) && Line.size() < MaxLineLength) {
+            Line += static_cast<char>(Code);
+            ConsoleOut(Cp437ToUtf8(Code));
+        }
+    }
+}
+
+// ---- what backends feed in ----
+void InputKey(uint8_t Code) {
+    if (ActiveInput().TakesHostEvents) KeyBufferPut(Code);
+}
+
+void InputExtendedKey(uint8_t Scan) {
+    if (ActiveInput().TakesHostEvents) KeyBufferPutExtended(Scan);
+}
+
+void InputCtrlBreak() {
+    CtrlBreakPending = true;
+}

@@ -1,0 +1,68 @@
+// png.cpp - screenshots: the framebuffer as a 640 x 480, 8-bit indexed-colour
+// PNG whose 16-entry palette is the device palette.
+#include <png.h>
+#include <sys/stat.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <string>
+
+#include "machine/video.h"
+
+// Writes the image into an open file; false on any libpng error.
+static bool WritePngStream(FILE* File) {
+    png_structp Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (Png == nullptr) return false;
+    png_infop Info = png_create_info_struct(Png);
+    if (Info == nullptr) {
+        png_destroy_write_struct(&Png, nullptr);
+        return false;
+    }
+    // libpng reports errors by longjmp; nothing with a destructor lives here.
+    if (setjmp(png_jmpbuf(Png))) {
+        png_destroy_write_struct(&Png, &Info);
+        return false;
+    }
+    png_init_io(Png, File);
+    png_set_IHDR(Png, Info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color Colours[16];
+    const uint8_t(&Rgb)[16][3] = VideoPalette();
+    for (int i = 0; i < 16; ++i) {
+        Colours[i].red = Rgb[i][0];
+        Colours[i].green = Rgb[i][1];
+        Colours[i].blue = Rgb[i][2];
+    }
+    png_set_PLTE(Png, Info, Colours, 16);
+    png_write_info(Png, Info);
+    // Indices are masked to 0..15 so the file never names a missing entry.
+    const uint8_t* Pixels = VideoFramebuffer();
+    static uint8_t Row[ScreenWidth];
+    for (int y = 0; y < ScreenHeight; ++y) {
+        for (int x = 0; x < ScreenWidth; ++x) Row[x] = Pixels[y * ScreenWidth + x] & 15;
+        png_write_row(Png, Row);
+    }
+    png_write_end(Png, nullptr);
+    png_destroy_write_struct(&Png, &Info);
+    return true;
+}
+
+// Writes the screenshot. A regular file (or a new one) is written under a
+// temporary name beside it and renamed into place, so a failed write leaves
+// the old file as it was and nothing half-written; anything else (a device,
+// a pipe) is written directly and never removed.
+bool VideoWritePng(const char* Path) {
+    if (Path == nullptr || *Path == '\0') return false;
+    struct stat Info;
+    bool Direct = stat(Path, &Info) == 0 && !S_ISREG(Info.st_mode);
+    if (Direct && S_ISDIR(Info.st_mode)) return false;
+    std::string Target = Direct ? std::string(Path) : std::string(Path) + ".tmp";
+    FILE* File = std::fopen(Target.c_str(), "wb");
+    if (File == nullptr) return false;
+    bool Ok = WritePngStream(File);
+    if (std::fclose(File) != 0) Ok = false;
+    if (Direct) return Ok;
+    if (Ok && std::rename(Target.c_str(), Path) != 0) Ok = false;
+    if (!Ok) std::remove(Target.c_str());
+    return Ok;
+}

@@ -1,0 +1,92 @@
+// port.h - the machine's side of the host: the functions a presentation
+// backend and an input source supply, and the calls through which they feed
+// the machine. The start-up attaches one of each; the devices reach them only
+// through these tables, never by name.
+#pragma once
+#include <cstdint>
+
+class MachineEntry;
+
+// ---- what shows the screen: the functions every backend supplies ----
+struct Backend {
+    const char* Name;
+    // Can this backend show graphics at all (a display reachable)?
+    bool (*DisplayAvailable)();
+    // Graphics mode entered / left. Title is the program's name.
+    void (*Open)(const char* Title);
+    void (*Close)();
+    // Called on every machine poll (mouse-driver call, key read, line read):
+    // take host events into the machine's input state and present the screen
+    // when it has changed. MayWait: the caller has been polling with nothing
+    // changing, so the backend may block for host events for a short time.
+    void (*Poll)(bool MayWait);
+    // Process end: release host resources.
+    void (*Shutdown)();
+};
+
+// ---- where keys and the mouse come from ----
+struct InputSource {
+    // Host events (pointer, buttons, keys fed in below) are taken while this
+    // source is in use; a script ignores them.
+    bool TakesHostEvents;
+    // A button state that has been read and shown for a while in real time
+    // may make way for the next one (a real mouse).
+    bool HoldsByRealTime;
+    // A key read found the type-ahead buffer empty: bring more keys, waiting
+    // for them as long as it takes (Entry may be let go meanwhile). False:
+    // the input has ended.
+    bool (*AwaitKey)(MachineEntry& Entry);
+    // A key check found the buffer empty: take keys already there, without
+    // waiting. May be null.
+    void (*PeekKeys)(MachineEntry& Entry);
+    // Every mouse-driver call once time runs: before the virtual millisecond
+    // passes (apply what is due; may end the run), and after it. May be null.
+    void (*BeforeTick)();
+    void (*AfterTick)();
+};
+
+// The machine's own sources: nothing but the type-ahead buffer (in-process
+// runs and tests), standard input (headless, no script), and host events
+// through the backend's polls (a window), the terminal while in text mode.
+extern const InputSource MemoryInput;
+extern const InputSource StdinInput;
+extern const InputSource HostInput;
+
+// ---- attaching (the start-up) ----
+// Polls and mode changes go to Display. DisplayAvailable: graphics mode can
+// be entered. DisplayShown: a host shows the screen, so a program spinning
+// without machine calls is kept presented and closable rather than ended.
+void MachineAttachDisplay(const Backend& Display, bool DisplayAvailable, bool DisplayShown);
+void MachineUseInput(const InputSource& Source);
+// The attached display's poll.
+void DisplayPoll(bool MayWait);
+
+// ---- host events, from a backend's poll ----
+// Pointer position in screen pixels; the mouse driver clamps it to its range.
+void InputPointer(int X, int Y);
+// Button bit 0 left, 1 right, 2 middle. A press is never lost: the driver
+// reports it for at least 128 polls even when the release came at once.
+void InputButton(int Bit, bool Down);
+// Focus lost: every held button and key reads as released.
+void InputReleaseAll();
+// One keystroke into the type-ahead buffer (extended keys: 0 then scan code).
+void InputKey(uint8_t Code);
+void InputExtendedKey(uint8_t Scan);
+// Ctrl-Break, noted now and acted on at the next key read.
+void InputCtrlBreak();
+// Is the pointer shown (the driver's visibility counter at 0)?
+bool InputPointerVisible();
+
+// ---- input that takes effect at once, from a script ----
+void MouseSetPointerNow(int X, int Y);
+void MouseSetButtonNow(int Bit, bool Down);
+// A key into the type-ahead buffer; false (key dropped) when it is full.
+bool KeyBufferPut(uint8_t Code);
+bool KeyBufferPutExtended(uint8_t Scan);
+
+// ---- the ends an input source or a backend brings about ----
+// The input has ended: screenshot if asked, "input ended" on standard
+// error, exit 3.
+[[noreturn]] void ExitInputEnded();
+// The window was closed: the program ends at once with exit code 255.
+[[noreturn]] void ExitHostClosed();

@@ -1,0 +1,17 @@
+// attach.h - what the machine is attached to: the display that shows the
+// screen and the source of its input. Private to machine/ (attach.cpp).
+#pragma once
+#include <string>
+
+#include "machine/port.h"
+
+const Backend& ActiveDisplay();
+const InputSource& ActiveInput();
+// Graphics mode can be entered (the display asked for can be had).
+bool DisplayCanShow();
+// A host shows the screen: a spinning program is kept presented.
+bool DisplayIsShown();
+// The program's name, the window's title.
+extern std::string ProgramTitle;
+// Back to the power-on attachment: no display, memory input.
+void AttachReset();

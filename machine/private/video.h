@@ -1,0 +1,5 @@
+// video.h - the video device's mode flag as the mode switch sets it. Private
+// to machine/ (video.cpp).
+#pragma once
+
+void VideoNoteMode(bool Graphics);

@@ -1,0 +1,77 @@
+// settings.cpp - reading and checking the DIALOGKIT_ settings.
+#include "machine/settings.h"
+
+#include <cctype>
+
+SettingsRec Settings;
+
+// A decimal number in Min..Max, digits only.
+static bool WholeNumber(const std::string& Text, std::size_t Min, std::size_t Max,
+                        std::size_t& Value) {
+    if (Text.empty() || Text.size() > 12) return false;
+    std::size_t V = 0;
+    for (char C : Text) {
+        if (!std::isdigit(static_cast<unsigned char>(C))) return false;
+        V = V * 10 + static_cast<std::size_t>(C - '0');
+    }
+    if (V < Min || V > Max) return false;
+    Value = V;
+    return true;
+}
+
+static bool EndsWithPng(const std::string& Path) {
+    if (Path.size() <= 4) return false;
+    std::string Tail = Path.substr(Path.size() - 4);
+    for (char& C : Tail) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+    return Tail == ".png";
+}
+
+bool ReadSettings(const std::function<const char*(const char*)>& Lookup, SettingsRec& Out,
+                  std::string& Error) {
+    Out = SettingsRec();
+    const auto Get = [&](const char* Name) {
+        const char* Value = Lookup(Name);
+        return std::string(Value ? Value : "");
+    };
+    const auto Bad = [&](const char* Name, const std::string& Value, const char* Accepts) {
+        Error = std::string(Name) + ": '" + Value + "' is not " + Accepts;
+        return false;
+    };
+
+    std::string V = Get("DIALOGKIT_DISPLAY");
+    if (V == "window")
+        Out.Display = DisplayChoice::Window;
+    else if (V == "headless")
+        Out.Display = DisplayChoice::Headless;
+    else if (!V.empty())
+        return Bad("DIALOGKIT_DISPLAY", V, "window or headless");
+
+    Out.Script = Get("DIALOGKIT_SCRIPT");
+
+    Out.Screenshot = Get("DIALOGKIT_SCREENSHOT");
+    if (!Out.Screenshot.empty() && !EndsWithPng(Out.Screenshot))
+        return Bad("DIALOGKIT_SCREENSHOT", Out.Screenshot, "a path ending in .png");
+
+    Out.Trace = Get("DIALOGKIT_TRACE");
+
+    V = Get("DIALOGKIT_MOUSE");
+    if (V == "none")
+        Out.Mouse = false;
+    else if (!V.empty() && V != "present")
+        return Bad("DIALOGKIT_MOUSE", V, "present or none");
+
+    V = Get("DIALOGKIT_HEAP");
+    if (!V.empty() && !WholeNumber(V, 0, MaxHeapSetting, Out.Heap))
+        return Bad("DIALOGKIT_HEAP", V, "a number of bytes from 0 to 1073741824");
+
+    V = Get("DIALOGKIT_SCALE");
+    std::size_t Scale = 0;
+    if (!V.empty()) {
+        if (!WholeNumber(V, 1, 8, Scale))
+            return Bad("DIALOGKIT_SCALE", V, "a whole number from 1 to 8");
+        Out.Scale = static_cast<int>(Scale);
+    }
+
+    Out.Record = Get("DIALOGKIT_RECORD");
+    return true;
+}

@@ -1,0 +1,57 @@
+// video.cpp - the framebuffer, the palette, the mode flag and the change
+// counter of the 16-colour video device. The mode switch is in videomode.cpp,
+// the PNG screenshot writer in png.cpp.
+#include "machine/video.h"
+
+#include "machine/private/video.h"
+
+#include <atomic>
+
+// ---- device state ----
+// One byte per pixel, a palette index 0..15, row-major.
+static uint8_t Framebuffer[ScreenWidth * ScreenHeight];
+// The palette as the driver file gives it; until one is loaded, the
+// standard 16 PC colours, so a screenshot is never all black by accident.
+static uint8_t Palette[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
+// Bumped once per drawing operation that changed pixels. Other threads of
+// the machine (the watchdog) read it, hence atomic; no order is implied.
+static std::atomic<uint32_t> ChangeCount{0};
+
+// Graphics mode is on.
+static bool GraphicsOn = false;
+
+// Framebuffer access.
+uint8_t* VideoFramebuffer() {
+    return Framebuffer;
+}
+
+// Palette access.
+void VideoSetPalette(const uint8_t (&Rgb)[16][3]) {
+    for (int i = 0; i < 16; ++i)
+        for (int c = 0; c < 3; ++c) Palette[i][c] = Rgb[i][c];
+}
+
+const uint8_t (&VideoPalette())[16][3] {
+    return Palette;
+}
+
+// Change notification: presentation compares counts to see new pixels.
+void VideoTouched() {
+    ChangeCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint32_t VideoChangeCount() {
+    return ChangeCount.load(std::memory_order_relaxed);
+}
+
+bool VideoGraphicsMode() {
+    return GraphicsOn;
+}
+
+void VideoNoteMode(bool Graphics) {
+    GraphicsOn = Graphics;
+}

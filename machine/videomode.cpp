@@ -1,0 +1,29 @@
+// videomode.cpp - entering and leaving graphics mode, and whether a display
+// for it can be had.
+#include "machine/clock.h"
+#include "machine/private/attach.h"
+#include "machine/private/clock.h"
+#include "machine/private/mousedriver.h"
+#include "machine/private/run.h"
+#include "machine/private/video.h"
+#include "machine/trace.h"
+#include "machine/video.h"
+
+bool VideoDisplayAvailable() {
+    MachineEntry Entry;
+    return DisplayCanShow();
+}
+
+void VideoSetGraphicsMode(bool On) {
+    MachineEntry Entry;
+    if (On == VideoGraphicsMode()) return;
+    VideoNoteMode(On);
+    MouseDriverModeChanged(On);
+    TraceLine(On ? "graphics on 640x480" : "graphics off");
+    if (On) {
+        ActiveDisplay().Open(ProgramTitle.c_str());
+        ClockStart();
+    } else {
+        ActiveDisplay().Close();
+    }
+}

@@ -1,0 +1,176 @@
+// player.cpp - the input-script player, the machine's input source while a
+// script drives the run.
+#include "script/player.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "machine/clock.h"
+#include "machine/port.h"
+#include "machine/trace.h"
+#include "machine/video.h"
+
+// ---- the script ----
+static std::vector<ScriptCommand> Commands;
+static std::size_t NextCommand = 0; // the first command not yet applied
+static uint64_t NextTime = 0;       // when it takes effect
+static std::string ShotFolder;      // `shot` paths are relative to it
+static int LastTracedLine = 0;      // a click's three parts trace once
+static bool Paced = false;          // played at the speed of real time
+
+// A script shown in a window plays at the speed of real time; the window
+// is kept presented and closable while the script's time catches up.
+static void PaceToWall() {
+    if (!Paced) return;
+    const auto Due = ClockWallStart() + std::chrono::milliseconds(ClockNow());
+    while (std::chrono::steady_clock::now() < Due) {
+        DisplayPoll(false);
+        std::this_thread::sleep_until(
+            std::min(Due, std::chrono::steady_clock::now() + std::chrono::milliseconds(10)));
+    }
+}
+
+static void WriteShot(const ScriptCommand& Cmd) {
+    std::string Path = Cmd.Text;
+    if (!Path.empty() && Path[0] != '/' && !ShotFolder.empty())
+        Path = ShotFolder + (ShotFolder.back() == '/' ? "" : "/") + Path;
+    if (!VideoWritePng(Path.c_str()))
+        std::fprintf(stderr, "script line %d: cannot write %s\n", Cmd.Line, Path.c_str());
+}
+
+static void Apply(const ScriptCommand& Cmd) {
+    if (Cmd.Line != LastTracedLine && TraceOn())
+        TraceLine("script " + std::to_string(Cmd.Line) + ": " + Cmd.Source);
+    LastTracedLine = Cmd.Line;
+    switch (Cmd.Op) {
+    case ScriptOp::Move:
+        MouseSetPointerNow(Cmd.X, Cmd.Y);
+        break;
+    case ScriptOp::Down:
+    case ScriptOp::Up:
+        MouseSetButtonNow(Cmd.Button, Cmd.Op == ScriptOp::Down);
+        break;
+    case ScriptOp::Key:
+        KeyBufferPut(Cmd.Code);
+        break;
+    case ScriptOp::ExtendedKey:
+        KeyBufferPutExtended(Cmd.Code);
+        break;
+    case ScriptOp::CtrlBreak:
+        InputCtrlBreak();
+        break;
+    case ScriptOp::Type:
+        for (char C : Cmd.Text) KeyBufferPut(static_cast<uint8_t>(C));
+        break;
+    case ScriptOp::Wait:
+        break;
+    case ScriptOp::Shot:
+        WriteShot(Cmd);
+        break;
+    }
+}
+
+// Applies every command whose time has come.
+static void ApplyDue() {
+    while (NextCommand < Commands.size() && NextTime <= ClockNow()) {
+        const ScriptCommand& Cmd = Commands[NextCommand++];
+        NextTime += Cmd.Op == ScriptOp::Wait ? Cmd.Ms : ScriptCommandGap;
+        Apply(Cmd);
+    }
+}
+
+static bool ScriptUsedUp() {
+    return NextCommand >= Commands.size();
+}
+
+// ---- the input source ----
+// Every mouse-driver call: what is due, and the end once the script is used
+// up and a second has passed.
+static void ScriptTick() {
+    ApplyDue();
+    if (ScriptUsedUp() && ClockNow() >= NextTime + InputEndWait) ExitInputEnded();
+}
+
+// A key read found the buffer empty: on to the next command's time.
+static bool ScriptAwaitKey(MachineEntry&) {
+    DisplayPoll(false);
+    ClockStart();
+    if (!ScriptUsedUp()) {
+        if (NextTime > ClockNow()) ClockAdvanceTo(NextTime);
+        PaceToWall();
+        ApplyDue();
+        return true;
+    }
+    ClockAdvanceTo(std::max(ClockNow(), NextTime) + InputEndWait);
+    return false;
+}
+
+static constinit const InputSource ScriptInput = {false,   false,      ScriptAwaitKey,
+                                                  nullptr, ScriptTick, PaceToWall};
+
+// ---- loading ----
+void PlayerLoad(std::vector<ScriptCommand> NewCommands, std::string Folder) {
+    Commands = std::move(NewCommands);
+    NextCommand = 0;
+    NextTime = 0;
+    LastTracedLine = 0;
+    ShotFolder = std::move(Folder);
+    MachineUseInput(ScriptInput);
+}
+
+bool PlayerLoadText(std::string_view Text, std::string_view FileName, std::string Folder,
+                    std::string& Error) {
+    std::vector<ScriptCommand> Parsed;
+    if (!ParseScript(Text, FileName, Parsed, Error)) return false;
+    PlayerLoad(std::move(Parsed), std::move(Folder));
+    return true;
+}
+
+void PlayerPaceToWall(bool On) {
+    Paced = On;
+}
+
+// The largest script the machine reads.
+constexpr off_t MaxScriptBytes = 16 * 1024 * 1024;
+
+// Reads a whole file; false with errno set when it cannot be had.
+static bool ReadWholeFile(const std::string& Path, std::string& Text) {
+    const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Fd < 0) return false;
+    struct stat Info;
+    bool Ok = fstat(Fd, &Info) == 0;
+    if (Ok && S_ISDIR(Info.st_mode)) errno = EISDIR, Ok = false;
+    if (Ok && Info.st_size > MaxScriptBytes) errno = EFBIG, Ok = false;
+    char Chunk[4096];
+    while (Ok) {
+        const ssize_t Got = read(Fd, Chunk, sizeof Chunk);
+        if (Got < 0 && errno == EINTR) continue;
+        if (Got < 0) Ok = false;
+        if (Got <= 0) break;
+        Text.append(Chunk, static_cast<std::size_t>(Got));
+        if (Text.size() > static_cast<std::size_t>(MaxScriptBytes)) errno = EFBIG, Ok = false;
+    }
+    const int Saved = errno;
+    close(Fd);
+    errno = Saved;
+    return Ok;
+}
+
+bool PlayerLoadFile(const std::string& Path, std::string& Error) {
+    std::string Text;
+    if (!ReadWholeFile(Path, Text)) {
+        Error = "DIALOGKIT_SCRIPT: cannot read " + Path + ": " + std::strerror(errno);
+        return false;
+    }
+    const std::size_t Slash = Path.rfind('/');
+    return PlayerLoadText(Text, Path, Slash == std::string::npos ? "" : Path.substr(0, Slash + 1),
+                          Error);
+}

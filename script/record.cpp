@@ -1,0 +1,164 @@
+// record.cpp - writes the input script of a window session.
+#include "script/record.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "machine/cp437.h"
+#include "machine/keys.h"
+#include "script/script.h"
+
+// ---- the script being written ----
+static std::FILE* RecordFile = nullptr;
+static bool RecordFailed = false; // a write went wrong
+static uint64_t NextFree = 0;     // script time of the earliest next command
+// The pointer as the script last placed it, and the latest one seen.
+static int WrittenX = -1, WrittenY = -1;
+static int LatestX = -1, LatestY = -1;
+
+// ---- key names of the script ----
+// The script's name for a keystroke, empty when it has none.
+static std::string KeyName(uint8_t Code) {
+    if (const PcKeyInfo* Key = FindKeyByCode(false, Code)) return Key->Name;
+    if (Code >= 1 && Code <= 26) return std::string("Ctrl-") + static_cast<char>('A' + Code - 1);
+    if (Code < 32 || Code == 127) return "";
+    return Cp437ToUtf8(Code);
+}
+
+static const char* ButtonName(int Bit) {
+    return Bit == 0 ? "left" : Bit == 1 ? "right" : "middle";
+}
+
+// ---- writing ----
+static void WriteLine(const std::string& Line) {
+    if (std::fputs(Line.c_str(), RecordFile) < 0 || std::fputc('\n', RecordFile) < 0 ||
+        std::fflush(RecordFile) != 0)
+        RecordFailed = true;
+}
+
+// Writes one command at real time Ms: a wait first when that is later than
+// the earliest free time, then the command, which holds for 100 ms.
+static void WriteCommand(uint64_t Ms, const std::string& Line) {
+    const uint64_t Place = std::max(Ms, NextFree);
+    uint64_t Gap = Place - NextFree;
+    while (Gap > 0) {
+        const uint64_t Part = std::min<uint64_t>(Gap, ScriptMaxWait);
+        WriteLine("wait " + std::to_string(Part));
+        Gap -= Part;
+    }
+    WriteLine(Line);
+    NextFree = Place + ScriptCommandGap;
+}
+
+// Places the latest pointer position if the script does not have it yet.
+static void FlushPointer(uint64_t Ms) {
+    if (LatestX < 0 || (LatestX == WrittenX && LatestY == WrittenY)) return;
+    WriteCommand(Ms, "move " + std::to_string(LatestX) + " " + std::to_string(LatestY));
+    WrittenX = LatestX;
+    WrittenY = LatestY;
+}
+
+bool RecordStart(const char* Path, const char* Program) {
+    if (RecordFile) return true;
+    RecordFile = std::fopen(Path, "w");
+    if (!RecordFile) return false;
+    RecordFailed = false;
+    NextFree = 0;
+    WrittenX = WrittenY = LatestX = LatestY = -1;
+    WriteLine(std::string("# ") + Program +
+              ": a window session, recorded; replays with DIALOGKIT_SCRIPT");
+    return true;
+}
+
+bool RecordActive() {
+    return RecordFile != nullptr;
+}
+
+void RecordPointer(uint64_t Ms, int X, int Y) {
+    if (!RecordFile) return;
+    LatestX = X;
+    LatestY = Y;
+    RecordTick(Ms);
+}
+
+void RecordTick(uint64_t Ms) {
+    if (RecordFile && Ms >= NextFree) FlushPointer(Ms);
+}
+
+void RecordButton(uint64_t Ms, int Bit, bool Down) {
+    if (!RecordFile) return;
+    FlushPointer(Ms);
+    WriteCommand(Ms, std::string(Down ? "down " : "up ") + ButtonName(Bit));
+}
+
+void RecordKey(uint64_t Ms, uint8_t Code) {
+    if (!RecordFile) return;
+    const std::string Name = KeyName(Code);
+    if (Name.empty()) {
+        WriteLine("# key " + std::to_string(Code) + " has no script name: left out");
+        return;
+    }
+    FlushPointer(Ms);
+    WriteCommand(Ms, "key " + Name);
+}
+
+void RecordExtendedKey(uint64_t Ms, uint8_t Scan) {
+    if (!RecordFile) return;
+    const PcKeyInfo* Key = FindKeyByCode(true, Scan);
+    if (!Key) {
+        WriteLine("# extended key " + std::to_string(Scan) + " has no script name: left out");
+        return;
+    }
+    FlushPointer(Ms);
+    WriteCommand(Ms, std::string("key ") + Key->Name);
+}
+
+void RecordCtrlBreak(uint64_t Ms) {
+    if (!RecordFile) return;
+    FlushPointer(Ms);
+    WriteCommand(Ms, "key Ctrl-Break");
+}
+
+void RecordPaste(uint64_t Ms, std::string_view Keys) {
+    if (!RecordFile) return;
+    FlushPointer(Ms);
+    // Runs of printable characters as `type` lines; blanks at either end of
+    // a run go as keys, so no reader of the line can lose them.
+    std::string Run;
+    const auto EndRun = [&] {
+        const std::size_t First = Run.find_first_not_of(' ');
+        const std::size_t Last = Run.find_last_not_of(' ');
+        const std::size_t Lead = First == std::string::npos ? Run.size() : First;
+        const std::size_t Trail = First == std::string::npos ? 0 : Run.size() - 1 - Last;
+        for (std::size_t I = 0; I < Lead; I++) WriteCommand(Ms, "key Space");
+        if (First != std::string::npos) {
+            std::string Text;
+            for (std::size_t I = First; I <= Last; I++)
+                Text += Cp437ToUtf8(static_cast<uint8_t>(Run[I]));
+            WriteCommand(Ms, "type " + Text);
+        }
+        for (std::size_t I = 0; I < Trail; I++) WriteCommand(Ms, "key Space");
+        Run.clear();
+    };
+    for (char C : Keys) {
+        const uint8_t Code = static_cast<uint8_t>(C);
+        if (Code >= 32 && Code != 127) {
+            Run += C;
+            if (Run.size() == ScriptMaxType) EndRun();
+        } else {
+            EndRun();
+            RecordKey(Ms, Code);
+        }
+    }
+    EndRun();
+}
+
+bool RecordStop(const char* Why) {
+    if (!RecordFile) return true;
+    FlushPointer(NextFree);
+    WriteLine(std::string("# end: ") + Why);
+    const bool Ok = !RecordFailed && std::fclose(RecordFile) == 0;
+    RecordFile = nullptr;
+    return Ok;
+}

@@ -1,0 +1,31 @@
+// record.h - a window session written down as an input script
+// (DIALOGKIT_RECORD) that replays headless to the same final screen.
+//
+// Times are the real milliseconds since the recording started, which is
+// when graphics mode came on: the script's time 0. Every command is placed
+// at its real time but at least 100 ms after the one before, so a replay
+// holds each state long enough for the program to see it; `wait` lines
+// carry the time in between. Pointer motion is written at most once per
+// 100 ms (the latest position), and always before a button or key.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+// Starts writing to Path. False (nothing recorded) when it cannot be opened.
+bool RecordStart(const char* Path, const char* Program);
+bool RecordActive();
+
+void RecordPointer(uint64_t Ms, int X, int Y);
+// Bit 0 left, 1 right, 2 middle.
+void RecordButton(uint64_t Ms, int Bit, bool Down);
+// One keystroke: a code page 437 character code (13 Enter, 1-26 Ctrl+letter).
+void RecordKey(uint64_t Ms, uint8_t Code);
+void RecordExtendedKey(uint64_t Ms, uint8_t Scan);
+void RecordCtrlBreak(uint64_t Ms);
+// Keys that went into the type-ahead buffer at once (a paste).
+void RecordPaste(uint64_t Ms, std::string_view Keys);
+// Writes a pointer position that waited for its turn.
+void RecordTick(uint64_t Ms);
+
+// Ends the script with a comment saying why. False when writing failed.
+bool RecordStop(const char* Why);

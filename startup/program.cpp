@@ -1,0 +1,48 @@
+// program.cpp - the start-up chain every program runs through: the machine
+// with the backend and input source the settings choose, the system's own
+// start-up, then the program's body.
+#include "startup/program.h"
+
+#include "graphics/graph.h"
+#include "host/backend.h"
+#include "machine/boot.h"
+#include "machine/machine.h"
+#include "machine/settings.h"
+#include "mouse/mouse.h"
+#include "script/player.h"
+#include "toolkit/toolkit.h"
+
+// Where the screen goes: a window by default where one can be had and no
+// script drives the run. The window backend is asked only when it could be
+// chosen (asking may start the host's display libraries).
+static void AttachHost() {
+    const Backend* Window = WindowBackend();
+    const bool AskWindow = Settings.Display == DisplayChoice::Window ||
+                           (Settings.Display == DisplayChoice::Default && Settings.Script.empty());
+    const bool WindowWorks = AskWindow && Window && Window->DisplayAvailable();
+    const bool UseWindow = Settings.Display == DisplayChoice::Window || WindowWorks;
+    const bool Shown = UseWindow && WindowWorks;
+    MachineAttachDisplay(Shown ? *Window : HeadlessBackend(), !UseWindow || WindowWorks, Shown);
+    if (!Settings.Script.empty())
+        PlayerPaceToWall(UseWindow);
+    else
+        MachineUseInput(Shown ? HostInput : StdinInput);
+}
+
+void StartMachine(const char* Name) {
+    MachineBegin(Name);
+    std::string Error;
+    if (!Settings.Script.empty() && !PlayerLoadFile(Settings.Script, Error)) MachineRefuse(Error);
+    MachineOpenDevices();
+    AttachHost();
+    MachineRun();
+}
+
+void RunProgram(const char* Name, const char* DriverPath, void (*Body)()) {
+    StartMachine(Name); // run-time, heap, keyboard and console
+    GraphicsDefaults(); // the graphics library's start-of-program state
+    InitMouse();        // detect and configure the mouse driver
+    ToolkitDriverPath = DriverPath;
+    Body();
+    MachineExit(0);
+}

@@ -1,0 +1,74 @@
+// probe.cpp - a small program started through RunProgram, so the process
+// tests see the real start-up chain, settings, trace and every stop path.
+//
+//   machine_probe start     body returns at once: exit 0
+//   machine_probe heap      allocates 1000-byte blocks until the heap ends
+//   machine_probe line      reads a console line and prints it in brackets
+//   machine_probe keys      enters graphics mode and prints every key read
+//   machine_probe mouse     graphics mode; prints each change of the mouse
+//   machine_probe spin      graphics mode; then loops without machine calls
+//   machine_probe sigterm   sends itself SIGTERM, then loops
+//   machine_probe display   prints whether a display can be had
+//   machine_probe exit N    ends with MachineExit(N)
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "graphics/graph.h"
+#include "machine/heap.h"
+#include "machine/keyboard.h"
+#include "machine/machine.h"
+#include "machine/video.h"
+#include "mouse/mouse.h"
+#include "startup/program.h"
+
+static const char* Scenario = "start";
+static int ExitCode = 0;
+static std::atomic<int> Spinner{0};
+
+static void Body() {
+    const std::string S = Scenario;
+    if (S == "heap") {
+        for (;;) GetMem(1000);
+    } else if (S == "line") {
+        std::string Line;
+        ConsoleReadLine(Line);
+        std::printf("[%s]\n", Line.c_str());
+    } else if (S == "keys") {
+        VideoSetGraphicsMode(true);
+        for (;;) std::printf("%d\n", static_cast<unsigned char>(ReadKey()));
+    } else if (S == "mouse") {
+        VideoSetGraphicsMode(true);
+        uint16_t X = 0, Y = 0, B = 0, LastX = 1, LastY = 1, LastB = 1;
+        for (;;) {
+            GetMouse(X, Y, B);
+            if (X != LastX || Y != LastY || B != LastB) {
+                std::printf("%u %u %u\n", X, Y, B);
+                VideoFramebuffer()[Y * ScreenWidth + X] = static_cast<uint8_t>(B + 1);
+                VideoTouched();
+            }
+            LastX = X, LastY = Y, LastB = B;
+        }
+    } else if (S == "spin") {
+        VideoSetGraphicsMode(true);
+        for (;;) Spinner++;
+    } else if (S == "sigterm") {
+        kill(getpid(), SIGTERM);
+        for (;;) Spinner++;
+    } else if (S == "display") {
+        std::printf("%d\n", VideoDisplayAvailable() ? 1 : 0);
+    } else if (S == "exit") {
+        MachineExit(ExitCode);
+    }
+}
+
+int main(int Argc, char** Argv) {
+    if (Argc > 1) Scenario = Argv[1];
+    if (Argc > 2) ExitCode = std::atoi(Argv[2]);
+    RunProgram("machine_probe", "", Body);
+}

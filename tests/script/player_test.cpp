@@ -1,0 +1,118 @@
+// player_test.cpp - the virtual clock and the script player, in process.
+#include <gtest/gtest.h>
+
+#include "machine/intr.h"
+#include "machine/keyboard.h"
+#include "machine/port.h"
+#include "machine/testing.h"
+#include "machine/video.h"
+#include "script/player.h"
+
+namespace {
+
+class Player : public ::testing::Test {
+  protected:
+    void SetUp() override { TestMachineReset(); }
+    void TearDown() override { TestMachineReset(); }
+
+    void Load(const char* Text) {
+        std::string Error;
+        ASSERT_TRUE(PlayerLoadText(Text, "script", "", Error)) << Error;
+    }
+    static Registers Poll() {
+        Registers R = {3, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        Intr(0x33, R);
+        return R;
+    }
+};
+
+using PlayerDeath = Player;
+
+TEST_F(Player, TimeStartsWithGraphicsModeAndEachPollIsAMillisecond) {
+    Load("move 10 20\n");
+    Poll();
+    Poll();
+    EXPECT_EQ(TestClock(), 0u); // text mode: the program has not started yet
+    VideoSetGraphicsMode(true);
+    Registers R = Poll(); // time 0: the move has come
+    EXPECT_EQ(R.CX, 10);
+    EXPECT_EQ(R.DX, 20);
+    EXPECT_EQ(TestClock(), 1u);
+}
+
+TEST_F(Player, AClickHoldsTheButtonForAHundredPolls) {
+    Load("click 100 200\nmove 5 5\n");
+    VideoSetGraphicsMode(true);
+    int Down = 0, FirstDown = -1;
+    for (int Ms = 0; Ms < 400; Ms++) {
+        const Registers R = Poll();
+        if (R.BX == 1) {
+            if (FirstDown < 0) FirstDown = Ms;
+            Down++;
+            EXPECT_EQ(R.CX, 100);
+        }
+    }
+    EXPECT_EQ(FirstDown, 100);
+    EXPECT_EQ(Down, 100);
+    EXPECT_EQ(Poll().CX, 5);
+}
+
+TEST_F(Player, WaitDelaysTheNextCommand) {
+    Load("wait 250\nmove 1 1\n");
+    VideoSetGraphicsMode(true);
+    for (int Ms = 0; Ms < 250; Ms++) ASSERT_NE(Poll().CX, 1) << Ms;
+    EXPECT_EQ(Poll().CX, 1);
+}
+
+TEST_F(Player, AKeyReadJumpsToTheNextCommand) {
+    Load("move 1 1\nwait 5000\ntype hi\nkey Up\n");
+    EXPECT_EQ(ReadKey(), 'h'); // the first key read starts the clock too
+    EXPECT_EQ(TestClock(), 5100u);
+    EXPECT_EQ(ReadKey(), 'i');
+    EXPECT_EQ(ReadKey(), 0);
+    EXPECT_EQ(ReadKey(), 72);
+    EXPECT_EQ(TestClock(), 5200u);
+}
+
+TEST_F(Player, ScriptKeysFeedTheLineRead) {
+    Load("type ab\nkey Backspace\nkey c\nkey Enter\n");
+    std::string Line;
+    testing::internal::CaptureStdout();
+    ConsoleReadLine(Line);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ab\b \bc\n");
+    EXPECT_EQ(Line, "ac");
+}
+
+TEST_F(PlayerDeath, TheRunEndsASecondAfterTheScriptIsUsedUp) {
+    Load("move 1 1\nwait 500\n");
+    VideoSetGraphicsMode(true);
+    // Time 0 move, time 100 wait, used up at 600, the end at 1600.
+    for (int Ms = 0; Ms < 1600; Ms++) Poll();
+    EXPECT_EXIT(Poll(), testing::ExitedWithCode(3), "input ended");
+    EXPECT_EXIT(ReadKey(), testing::ExitedWithCode(3), "input ended");
+    EXPECT_EXIT(
+        {
+            std::string Line;
+            ConsoleReadLine(Line);
+        },
+        testing::ExitedWithCode(100), "");
+}
+
+TEST_F(PlayerDeath, ScriptCtrlBreakStopsTheNextKeyRead) {
+    Load("type ab\nkey Ctrl-Break\n");
+    EXPECT_EQ(ReadKey(), 'a');
+    EXPECT_EQ(ReadKey(), 'b');
+    EXPECT_EXIT(ReadKey(), testing::ExitedWithCode(255), "");
+}
+
+TEST_F(Player, HostInputIsIgnoredWhileAScriptDrives) {
+    Load("wait 1000\n");
+    VideoSetGraphicsMode(true);
+    InputPointer(7, 7);
+    InputButton(0, true);
+    const Registers R = Poll();
+    EXPECT_EQ(R.BX, 0);
+    EXPECT_NE(R.CX, 7);
+}
+
+} // namespace
