@@ -1,6 +1,7 @@
 // cp437.cpp - code page 437 against Unicode, and a small UTF-8 decoder.
 #include "machine/cp437.h"
 
+#include <cctype>
 #include <string_view>
 
 // ---- the upper half of code page 437, as Unicode ----
@@ -81,5 +82,14 @@ bool DecodeUtf8(const std::string_view& Text, std::size_t& Pos, uint32_t& CodePo
     }
     Pos += Extra + 1;
     CodePoint = C;
+    return true;
+}
+
+bool SameLetters(std::string_view A, std::string_view B) {
+    if (A.size() != B.size()) return false;
+    for (std::size_t I = 0; I < A.size(); I++)
+        if (std::tolower(static_cast<unsigned char>(A[I])) !=
+            std::tolower(static_cast<unsigned char>(B[I])))
+            return false;
     return true;
 }

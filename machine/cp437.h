@@ -1,7 +1,9 @@
-// cp437.h - the PC's character set (code page 437) against Unicode.
+// cp437.h - the PC's character set (code page 437) against Unicode, and the
+// small text helpers the machine and its scripts share.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The code page 437 byte for a Unicode character, or -1 when it has none.
 // Characters below 128 map to themselves.
@@ -9,6 +11,9 @@ int UnicodeToCp437(uint32_t CodePoint);
 
 // The UTF-8 form of a code page 437 byte (bytes below 128 as they are).
 std::string Cp437ToUtf8(uint8_t Code);
+
+// A and B hold the same ASCII letters, letter case aside.
+bool SameLetters(std::string_view A, std::string_view B);
 
 // Decodes one UTF-8 character at Text[Pos], advancing Pos. Returns false on
 // a malformed or truncated sequence (Pos then moves past the bad byte).

@@ -1,7 +1,7 @@
 // keys.cpp - the table of the PC's named keys.
 #include "machine/keys.h"
 
-#include <cctype>
+#include "machine/cp437.h"
 
 // In the order of PcKey.
 static constexpr PcKeyInfo Keys[] = {
@@ -18,18 +18,9 @@ const PcKeyInfo& KeyInfo(PcKey Key) {
     return Keys[static_cast<int>(Key) % static_cast<int>(PcKey::Count)];
 }
 
-static bool SameName(std::string_view A, std::string_view B) {
-    if (A.size() != B.size()) return false;
-    for (std::size_t I = 0; I < A.size(); I++)
-        if (std::tolower(static_cast<unsigned char>(A[I])) !=
-            std::tolower(static_cast<unsigned char>(B[I])))
-            return false;
-    return true;
-}
-
 const PcKeyInfo* FindKeyByName(std::string_view Name) {
     for (const PcKeyInfo& K : Keys)
-        if (SameName(Name, K.Name)) return &K;
+        if (SameLetters(Name, K.Name)) return &K;
     return nullptr;
 }
 

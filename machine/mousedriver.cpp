@@ -229,8 +229,8 @@ bool InputPointerVisible() {
 }
 
 // ---- what the driver holds, for tests ----
-MouseDriverState MouseDriverSnapshot() {
-    MouseDriverState S;
+TestMouseState MouseDriverSnapshot() {
+    TestMouseState S;
     S.Counter = Counter;
     S.MinX = MinX, S.MaxX = MaxX, S.MinY = MinY, S.MaxY = MaxY;
     S.X = PointerX, S.Y = PointerY;

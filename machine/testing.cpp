@@ -43,15 +43,7 @@ void TestSetButtons(uint16_t Mask) {
 
 TestMouseState TestMouse() {
     MachineEntry Entry;
-    const MouseDriverState D = MouseDriverSnapshot();
-    TestMouseState S;
-    S.Counter = D.Counter;
-    S.MinX = D.MinX, S.MaxX = D.MaxX, S.MinY = D.MinY, S.MaxY = D.MaxY;
-    S.X = D.X, S.Y = D.Y;
-    S.Buttons = D.Buttons;
-    for (int I = 0; I < 3; I++) S.TextPointer[I] = D.TextPointer[I];
-    S.RatioX = D.RatioX, S.RatioY = D.RatioY;
-    return S;
+    return MouseDriverSnapshot();
 }
 
 // ---- presentation ----

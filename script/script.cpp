@@ -8,15 +8,6 @@
 #include "machine/cp437.h"
 #include "machine/keys.h"
 
-static bool SameWord(std::string_view A, std::string_view B) {
-    if (A.size() != B.size()) return false;
-    for (std::size_t I = 0; I < A.size(); I++)
-        if (std::tolower(static_cast<unsigned char>(A[I])) !=
-            std::tolower(static_cast<unsigned char>(B[I])))
-            return false;
-    return true;
-}
-
 static bool IsBlank(char C) {
     return C == ' ' || C == '\t';
 }
@@ -74,9 +65,9 @@ static bool ParseNumber(std::string_view Word, uint32_t Max, const char* What, u
 }
 
 static bool ParseButton(std::string_view Word, int& Bit, std::string& Error) {
-    if (SameWord(Word, "left")) return Bit = 0, true;
-    if (SameWord(Word, "right")) return Bit = 1, true;
-    if (SameWord(Word, "middle")) return Bit = 2, true;
+    if (SameLetters(Word, "left")) return Bit = 0, true;
+    if (SameLetters(Word, "right")) return Bit = 1, true;
+    if (SameLetters(Word, "middle")) return Bit = 2, true;
     Error = "unknown button " + Quoted(Word) + " (left, right or middle)";
     return false;
 }
@@ -100,12 +91,12 @@ static bool ParseKey(std::string_view Word, ScriptCommand& Cmd, std::string& Err
         Cmd.Code = K->Code;
         return true;
     }
-    if (SameWord(Word, "Ctrl-Break")) {
+    if (SameLetters(Word, "Ctrl-Break")) {
         Cmd.Op = ScriptOp::CtrlBreak;
         Cmd.Code = 0;
         return true;
     }
-    if (Word.size() == 6 && SameWord(Word.substr(0, 5), "Ctrl-") &&
+    if (Word.size() == 6 && SameLetters(Word.substr(0, 5), "Ctrl-") &&
         std::isalpha(static_cast<unsigned char>(Word[5]))) {
         Cmd.Op = ScriptOp::Key;
         Cmd.Code =
@@ -157,7 +148,7 @@ static bool ArgumentCount(const std::vector<std::string_view>& W, std::size_t Mi
 }
 
 static bool EndsWithPng(std::string_view Name) {
-    return Name.size() > 4 && SameWord(Name.substr(Name.size() - 4), ".png");
+    return Name.size() > 4 && SameLetters(Name.substr(Name.size() - 4), ".png");
 }
 
 // Parses one line that is neither blank nor a comment.
@@ -169,8 +160,8 @@ static bool ParseLine(std::string_view Line, int Number, std::vector<ScriptComma
     Cmd.Source = std::string(Line);
     const std::string_view Name = W[0];
     uint32_t A = 0, B = 0;
-    if (SameWord(Name, "move") || SameWord(Name, "click")) {
-        const bool Click = SameWord(Name, "click");
+    if (SameLetters(Name, "move") || SameLetters(Name, "click")) {
+        const bool Click = SameLetters(Name, "click");
         if (!ArgumentCount(W, 2, Click ? 3 : 2, Click ? "click X Y [BUTTON]" : "move X Y", Error))
             return false;
         if (!ParseNumber(W[1], 65535, "coordinate", A, Error) ||
@@ -190,20 +181,20 @@ static bool ParseLine(std::string_view Line, int Number, std::vector<ScriptComma
         }
         return true;
     }
-    if (SameWord(Name, "down") || SameWord(Name, "up")) {
-        if (!ArgumentCount(W, 1, 1, SameWord(Name, "up") ? "up BUTTON" : "down BUTTON", Error) ||
+    if (SameLetters(Name, "down") || SameLetters(Name, "up")) {
+        if (!ArgumentCount(W, 1, 1, SameLetters(Name, "up") ? "up BUTTON" : "down BUTTON", Error) ||
             !ParseButton(W[1], Cmd.Button, Error))
             return false;
-        Cmd.Op = SameWord(Name, "up") ? ScriptOp::Up : ScriptOp::Down;
+        Cmd.Op = SameLetters(Name, "up") ? ScriptOp::Up : ScriptOp::Down;
         Out.push_back(Cmd);
         return true;
     }
-    if (SameWord(Name, "key")) {
+    if (SameLetters(Name, "key")) {
         if (!ArgumentCount(W, 1, 1, "key NAME", Error) || !ParseKey(W[1], Cmd, Error)) return false;
         Out.push_back(Cmd);
         return true;
     }
-    if (SameWord(Name, "type")) {
+    if (SameLetters(Name, "type")) {
         // The rest of the line after one blank, as it stands.
         const std::size_t Start = Line.find_first_of(" \t");
         if (Start == std::string_view::npos || Start + 1 >= Line.size()) {
@@ -215,7 +206,7 @@ static bool ParseLine(std::string_view Line, int Number, std::vector<ScriptComma
         Out.push_back(Cmd);
         return true;
     }
-    if (SameWord(Name, "wait")) {
+    if (SameLetters(Name, "wait")) {
         if (!ArgumentCount(W, 1, 1, "wait MS", Error) ||
             !ParseNumber(W[1], ScriptMaxWait, "wait", A, Error))
             return false;
@@ -224,7 +215,7 @@ static bool ParseLine(std::string_view Line, int Number, std::vector<ScriptComma
         Out.push_back(Cmd);
         return true;
     }
-    if (SameWord(Name, "shot")) {
+    if (SameLetters(Name, "shot")) {
         if (!ArgumentCount(W, 1, 1, "shot FILE.png", Error)) return false;
         if (!EndsWithPng(W[1])) {
             Error = "shot: file name " + Quoted(W[1]) + " does not end in .png";

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "machine/testing.h"
+
 struct Registers;
 
 // The driver's entry behind interrupt 33h.
@@ -16,13 +18,5 @@ void MouseDriverKeyRead();
 // The button state at once, with no hold queue.
 void MouseSetButtonsNow(uint16_t Mask);
 
-// What the driver holds.
-struct MouseDriverState {
-    int Counter;                // visibility counter: the pointer shows at 0
-    int MinX, MaxX, MinY, MaxY; // the range
-    int X, Y;                   // the pointer
-    uint16_t Buttons;           // the mask function 3 reports now
-    uint16_t TextPointer[3];    // function 10: BX, CX, DX
-    uint16_t RatioX, RatioY;    // function 15
-};
-MouseDriverState MouseDriverSnapshot();
+// What the driver holds (counter, range, pointer, buttons, settings).
+TestMouseState MouseDriverSnapshot();
