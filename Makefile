@@ -8,8 +8,15 @@ FUZZ      ?= build-fuzz
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR    ?= OFF
 CMAKEFLAGS ?=
+# The browser build: its own CMake tree, the page in $(BUILD)/web.
+WEBBUILD  ?= build-web
+WEBDIR    ?= $(abspath $(BUILD))/web
+# emcc runs node with acorn from Debian's node modules, whatever node is first
+# on the PATH.
+WEBENV    := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all setup configure build run placeprompt test test-asan bench fuzz format clean
+.PHONY: all setup configure build run placeprompt test test-asan bench fuzz format clean \
+        web test-web
 
 all: build
 
@@ -41,6 +48,20 @@ test-asan: setup
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
 
+web:
+	@bash tools/setup-web.sh
+	$(WEBENV) emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release \
+	    -DDIALOGKIT_WERROR=$(WERROR) -DDIALOGKIT_WEB_DIR=$(WEBDIR) >/dev/null
+	$(WEBENV) cmake --build $(WEBBUILD) -j $(JOBS)
+
+# The browser build's tests: the program-level suite against the node build,
+# then the page in headless chromium against the native headless run.
+test-web: build
+	@bash tools/setup-web.sh --with-browser
+	$(MAKE) web
+	DIALOGKIT_TEST_PROGRAMS=$(WEBDIR)/node $(BUILD)/bin/test_programs
+	python3 host/browser/test/page_test.py --web $(WEBDIR) --native $(BUILD)/bin
+
 bench: build
 	@bash tools/bench.sh $(BUILD)
 
@@ -53,4 +74,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(WEBBUILD)

@@ -9,5 +9,8 @@
 #include "machine/port.h"
 
 const Backend& HeadlessBackend();
-// Null when the build has no SDL2.
+// Null when the build has no SDL2. In the browser build, the page.
 const Backend* WindowBackend();
+// The browser build's outside watch (machine/port.h); null elsewhere, where
+// the machine's own watch threads run.
+const OutsideWatch* HostOutsideWatch();

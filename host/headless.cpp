@@ -9,9 +9,15 @@ const Backend& HeadlessBackend() {
     return HeadlessBackendRec;
 }
 
-#ifndef DIALOGKIT_HAVE_SDL
+#if !defined(DIALOGKIT_HAVE_SDL) && !defined(DIALOGKIT_HAVE_BROWSER)
 // A build without SDL2 has no window backend.
 const Backend* WindowBackend() {
+    return nullptr;
+}
+#endif
+
+#ifndef DIALOGKIT_HAVE_BROWSER
+const OutsideWatch* HostOutsideWatch() {
     return nullptr;
 }
 #endif

@@ -17,6 +17,7 @@ static const Backend* Display = &NoDisplay; // never null
 static bool CanShow = true;
 static bool Shown = false;
 static const InputSource* Input = &MemoryInput; // never null
+const OutsideWatch* ActiveWatch = nullptr;
 std::string ProgramTitle = "dialogkit";
 
 void MachineAttachDisplay(const Backend& NewDisplay, bool DisplayAvailable, bool DisplayShown) {
@@ -27,6 +28,10 @@ void MachineAttachDisplay(const Backend& NewDisplay, bool DisplayAvailable, bool
 
 void MachineUseInput(const InputSource& Source) {
     Input = &Source;
+}
+
+void MachineAttachWatch(const OutsideWatch& Watch) {
+    ActiveWatch = &Watch;
 }
 
 void DisplayPoll(bool MayWait) {
@@ -54,5 +59,6 @@ void AttachReset() {
     CanShow = true;
     Shown = false;
     Input = &MemoryInput;
+    ActiveWatch = nullptr;
     ProgramTitle = "dialogkit";
 }

@@ -54,7 +54,7 @@ void MachineOpenDevices() {
 void MachineRun() {
     MachineEntry Entry;
     if (&ActiveInput() == &StdinInput) ConsoleRawMode(true);
-    StartWatchThreads();
+    if (!ActiveWatch) StartWatchThreads();
 }
 
 void MachinePowerOn() {

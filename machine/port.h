@@ -61,6 +61,18 @@ void MachineUseInput(const InputSource& Source);
 // The attached display's poll.
 void DisplayPoll(bool MayWait);
 
+// ---- an outside watch, in place of the watch threads ----
+// A build without threads (the browser build) cannot run the spin watchdog
+// and the signal waiter as threads of the program: its host watches from
+// outside (the page, or node's main thread) and is told here what the
+// watchdog reads natively. Attached before MachineRun, it replaces the
+// threads.
+struct OutsideWatch {
+    void (*MachineCall)();  // every machine entry
+    void (*VideoChanged)(); // a drawing operation changed the framebuffer
+};
+void MachineAttachWatch(const OutsideWatch& Watch);
+
 // ---- host events, from a backend's poll ----
 // Pointer position in screen pixels; the mouse driver clamps it to its range.
 void InputPointer(int X, int Y);

@@ -26,12 +26,14 @@ std::recursive_mutex& MachineMutex() {
 
 MachineEntry::MachineEntry() : Lock(MachineMutex()) {
     MachineCalls++;
+    if (ActiveWatch) ActiveWatch->MachineCall();
     if (PendingExit >= 0) MachineExit(PendingExit);
 }
 
 void MachineEntry::Retake() {
     Lock.lock();
     MachineCalls++;
+    if (ActiveWatch) ActiveWatch->MachineCall();
     if (PendingExit >= 0) MachineExit(PendingExit);
 }
 

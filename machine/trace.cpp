@@ -11,6 +11,11 @@ static std::string TraceBuffer;
 bool TraceOpen(const char* Path) {
     TraceClose();
     TraceFile = std::fopen(Path, "w");
+#ifdef __EMSCRIPTEN__
+    // The browser build's outside watch may have to end a spinning program
+    // that never gets to flush: every line goes out as it is written.
+    if (TraceFile) std::setvbuf(TraceFile, nullptr, _IOLBF, 0);
+#endif
     return TraceFile != nullptr;
 }
 

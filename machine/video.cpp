@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+#include "machine/private/attach.h"
+
 // ---- device state ----
 // One byte per pixel, a palette index 0..15, row-major.
 static uint8_t Framebuffer[ScreenWidth * ScreenHeight];
@@ -42,6 +44,7 @@ const uint8_t (&VideoPalette())[16][3] {
 // Change notification: presentation compares counts to see new pixels.
 void VideoTouched() {
     ChangeCount.fetch_add(1, std::memory_order_relaxed);
+    if (ActiveWatch) ActiveWatch->VideoChanged();
 }
 
 uint32_t VideoChangeCount() {

@@ -35,6 +35,7 @@ void StartMachine(const char* Name) {
     if (!Settings.Script.empty() && !PlayerLoadFile(Settings.Script, Error)) MachineRefuse(Error);
     MachineOpenDevices();
     AttachHost();
+    if (const OutsideWatch* Watch = HostOutsideWatch()) MachineAttachWatch(*Watch);
     MachineRun();
 }
 

@@ -11,6 +11,8 @@ const InputSource& ActiveInput();
 bool DisplayCanShow();
 // A host shows the screen: a spinning program is kept presented.
 bool DisplayIsShown();
+// The outside watch attached, or null (the watch threads run).
+extern const OutsideWatch* ActiveWatch;
 // The program's name, the window's title.
 extern std::string ProgramTitle;
 // Back to the power-on attachment: no display, memory input.

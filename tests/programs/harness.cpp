@@ -152,7 +152,12 @@ RunResult RunBuilt(const RunPlan& Plan) {
     std::vector<char*> EnvPtrs;
     for (const std::string& V : Vars) EnvPtrs.push_back(const_cast<char*>(V.c_str()));
     EnvPtrs.push_back(nullptr);
-    const std::string Exe = (Bin / Plan.Program).string();
+    // DIALOGKIT_TEST_PROGRAMS runs the same cases against another build of
+    // the programs (the web build's node launchers); the driver file stays
+    // the one in Bin.
+    const char* Programs = std::getenv("DIALOGKIT_TEST_PROGRAMS");
+    const fs::path ProgramDir = Programs && *Programs ? fs::path(Programs) : Bin;
+    const std::string Exe = (ProgramDir / Plan.Program).string();
     char* Argv[] = {const_cast<char*>(Exe.c_str()), nullptr};
     const std::string OutPath = (Folder / "stdout.txt").string();
     const std::string ErrPath = (Folder / "stderr.txt").string();

@@ -1,0 +1,175 @@
+// browser.cpp - the browser backend: the screen goes to the page, the page's
+// mouse and keys come back as the machine's input calls, and the program
+// yields to the worker's event loop so that input can arrive at all.
+//
+// The program runs in a Web Worker (page) or a worker thread (node). The JS
+// side of every call below is in library.js.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/backend.h"
+#include "host/cursor.h"
+#include "machine/cp437.h"
+#include "machine/keys.h"
+#include "machine/video.h"
+
+extern "C" {
+// Is a page attached (a canvas to show the screen on)?
+int dk_page_attached();
+void dk_open(const char* Title, const char* Arrow, int Width, int Height);
+void dk_close();
+// The screen, its palette and whether the driver's pointer shows.
+void dk_present(const uint8_t* Pixels, const uint8_t* Palette, int PointerShown);
+// The next input event: 0 when there is none; else its kind, with Args[0..1]
+// and, for a key, its name in Name.
+int dk_next_event(int32_t* Args, char* Name, int NameSize);
+// Hands control to the worker's event loop for at most Ms milliseconds (0:
+// just once round it); returns early when input arrives.
+void dk_yield(int Ms, int Idle);
+// The outside watch: a machine entry, a changed screen.
+void dk_watch_call(int Graphics);
+void dk_watch_video(const uint8_t* Pixels, const uint8_t* Palette, int Graphics);
+// Writes the screen as a PNG file: 1 when it was written.
+int dk_write_png(const char* Path, const uint8_t* Pixels, const uint8_t* Palette);
+}
+
+// The kinds of dk_next_event, as library.js numbers them.
+enum EventKind : int {
+    NoEvent = 0,
+    PointerEvent = 1, // Args: X, Y in screen pixels
+    ButtonEvent = 2,  // Args: bit, down
+    ReleaseEvent = 3, // focus lost: everything held reads as released
+    TextEvent = 4,    // Args[0]: a Unicode character the page typed
+    KeyEvent = 5,     // Name: a named PC key (machine/keys.h: Enter, Up, F1, ...)
+    CtrlEvent = 6,    // Args[0]: Ctrl+letter, 1 for A to 26 for Z
+    BreakEvent = 7    // Ctrl+Pause: Ctrl-Break
+};
+
+// The program polls with no wait at all while busy; it still goes round the
+// event loop this often so that input and the page's watch get through.
+constexpr double YieldEveryMs = 8;
+// Longest single wait while idle; input ends it at once.
+constexpr int IdleWaitMs = 100;
+
+static bool Shown = false;      // graphics mode on: the page shows the screen
+static int ShownPointer = -1;   // the pointer state the page has
+static uint32_t ShownVideo = 0; // the change count the page has
+static double LastYield = 0;    // emscripten_get_now() at the last yield
+
+// A named key through the one table of PC keys that scripts and the window
+// use too; a name the table lacks types nothing.
+static void TypeNamedKey(const char* Name) {
+    const PcKeyInfo* Key = FindKeyByName(Name);
+    if (Key == nullptr) return;
+    if (Key->Extended)
+        InputExtendedKey(Key->Code);
+    else
+        InputKey(Key->Code);
+}
+
+static void TakeInput() {
+    int32_t Args[2];
+    char Name[32];
+    for (;;) {
+        switch (dk_next_event(Args, Name, sizeof Name)) {
+        case NoEvent:
+            return;
+        case PointerEvent:
+            InputPointer(Args[0], Args[1]);
+            break;
+        case ButtonEvent:
+            InputButton(Args[0], Args[1] != 0);
+            break;
+        case ReleaseEvent:
+            InputReleaseAll();
+            break;
+        case TextEvent: {
+            // Control characters come as named keys; code page 437 lacks some.
+            const uint32_t CodePoint = static_cast<uint32_t>(Args[0]);
+            const int Code = CodePoint >= 32 && CodePoint != 127 ? UnicodeToCp437(CodePoint) : -1;
+            if (Code > 0) InputKey(static_cast<uint8_t>(Code));
+            break;
+        }
+        case KeyEvent:
+            TypeNamedKey(Name);
+            break;
+        case CtrlEvent:
+            if (Args[0] >= 1 && Args[0] <= 26) InputKey(static_cast<uint8_t>(Args[0]));
+            break;
+        case BreakEvent:
+            InputCtrlBreak();
+            break;
+        }
+    }
+}
+
+static void Present() {
+    const int Pointer = InputPointerVisible() ? 1 : 0;
+    if (!Shown || (ShownVideo == VideoChangeCount() && ShownPointer == Pointer)) return;
+    dk_present(VideoFramebuffer(), &VideoPalette()[0][0], Pointer);
+    ShownVideo = VideoChangeCount();
+    ShownPointer = Pointer;
+}
+
+static bool BrowserDisplayAvailable() {
+    return dk_page_attached() != 0;
+}
+
+static void BrowserOpen(const char* Title) {
+    std::string Arrow;
+    for (const char* Row : ArrowShape) Arrow += Row;
+    dk_open(Title, Arrow.c_str(), ArrowWidth, ArrowHeight);
+    Shown = true;
+    ShownPointer = -1;
+    Present();
+}
+
+static void BrowserClose() {
+    Shown = false;
+    dk_close();
+}
+
+static void BrowserPoll(bool MayWait) {
+    TakeInput();
+    Present();
+    const double Now = emscripten_get_now();
+    if (!MayWait && Now - LastYield < YieldEveryMs) return;
+    // The machine stays consistent across the wait: nothing else runs in
+    // this worker but the message handlers, which only queue input.
+    dk_yield(MayWait ? IdleWaitMs : 0, MayWait ? 1 : 0);
+    LastYield = emscripten_get_now();
+    TakeInput();
+    Present();
+}
+
+static void BrowserShutdown() {
+    Present();
+}
+
+static constinit const Backend BrowserBackendRec = {
+    "browser", BrowserDisplayAvailable, BrowserOpen, BrowserClose, BrowserPoll, BrowserShutdown};
+
+// The page is the browser build's window: chosen where one is attached.
+const Backend* WindowBackend() {
+    return &BrowserBackendRec;
+}
+
+// ---- the outside watch (machine/port.h) ----
+static constinit const OutsideWatch BrowserWatch = {
+    [] { dk_watch_call(VideoGraphicsMode() ? 1 : 0); },
+    [] { dk_watch_video(VideoFramebuffer(), &VideoPalette()[0][0], VideoGraphicsMode() ? 1 : 0); }};
+
+const OutsideWatch* HostOutsideWatch() {
+    return &BrowserWatch;
+}
+
+// ---- screenshots ----
+// The machine's screenshot call (machine/video.h), which the native build
+// makes with libpng: here png.js lays out the file and the host deflates it.
+bool VideoWritePng(const char* Path) {
+    if (Path == nullptr || *Path == '\0') return false;
+    return dk_write_png(Path, VideoFramebuffer(), &VideoPalette()[0][0]) != 0;
+}

@@ -1,0 +1,16 @@
+// pre.js - runs inside the program's module before main: the settings go
+// into the environment the C++ getenv reads (the runtime's own, not
+// process.env or the URL), and the standard streams and the program's end go
+// to the host object (worker.js or node-worker.js).
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  var settings = dkHost.settings;
+  for (var name in settings) ENV[name] = settings[name];
+  if (dkHost.wrapFs) dkHost.wrapFs(FS);
+});
+if (dkHost.stdin) Module['stdin'] = dkHost.stdin;
+if (dkHost.stdout) Module['stdout'] = dkHost.stdout;
+if (dkHost.stderr) Module['stderr'] = dkHost.stderr;
+Module['print'] = function (text) { dkHost.message(text + '\n'); };
+Module['printErr'] = function (text) { dkHost.message(text + '\n'); };
+Module['quit'] = function (status, toThrow) { dkHost.quit(status, toThrow); };
