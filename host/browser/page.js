@@ -171,6 +171,7 @@
     }
   };
   worker.onerror = (event) => {
+    if (state.exitCode !== null) return;
     consoleWrite(`${event.message}\n`);
     state.running = false;
     setStatus('stopped by an error');

@@ -13,4 +13,10 @@ if (dkHost.stdout) Module['stdout'] = dkHost.stdout;
 if (dkHost.stderr) Module['stderr'] = dkHost.stderr;
 Module['print'] = function (text) { dkHost.message(text + '\n'); };
 Module['printErr'] = function (text) { dkHost.message(text + '\n'); };
-Module['quit'] = function (status, toThrow) { dkHost.quit(status, toThrow); };
+// Under ASYNCIFY the first wait unwinds main, and the runtime then "exits"
+// implicitly while it is kept alive for the wait's end: that is no end of
+// the program. The program's own end (_exit) comes with nothing keeping it.
+Module['quit'] = function (status, toThrow) {
+  if (keepRuntimeAlive()) throw toThrow;
+  dkHost.quit(status, toThrow);
+};

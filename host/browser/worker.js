@@ -13,6 +13,7 @@ let wake = null;          // ends the current idle wait early
 let inputSeq = 0;         // the last input the page sent
 let lastBeat = 0, lastBeatIdle = false, lastBeatSeq = -1;
 let shown = false, pointerShown = false;
+let ended = false;
 const channel = new MessageChannel();
 let afterTurn = null;     // the program resumes here after one turn round
 channel.port1.onmessage = () => {
@@ -95,11 +96,18 @@ self.dkHost = {
   writePng() {
     return false;
   },
+  // The program's end: the exit code to the page, and the throw that
+  // unwinds the program is no error to report.
   quit(status, toThrow) {
+    ended = true;
     post({ type: 'exit', code: status });
     throw toThrow;
   },
 };
+
+self.addEventListener('error', (event) => {
+  if (ended) event.preventDefault();
+});
 
 self.onmessage = (event) => {
   const message = event.data;
