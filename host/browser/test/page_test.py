@@ -374,11 +374,62 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+def spinning(chromium, base_url, native_bin, scratch, results):
+    """Without a mouse driver dialogdemo spins without calling the machine:
+    the tab keeps answering, says the program is busy, and shows the screen
+    the native run leaves."""
+    folder = os.path.join(scratch, 'no-mouse')
+    native_run(native_bin, 'dialogdemo', 'wait 100\n', folder, {'DIALOGKIT_MOUSE': 'none'})
+    chromium.open_page('%s/index.html?program=dialogdemo&DIALOGKIT_MOUSE=none' % base_url)
+    try:
+        chromium.wait_for('typeof dialogkit == "object" && dialogkit.busy', 'the busy notice')
+        watch = chromium.evaluate('document.getElementById("watch").textContent')
+        status = chromium.evaluate('document.getElementById("status").textContent')
+        results.check('no mouse: busy shown, still running',
+                      '' if 'busy' in watch and status == 'running' else
+                      'watch %r, status %r' % (watch, status))
+        chromium.wait_for('dialogkit.drawn === dialogkit.frames', 'the last frame')
+        results.check('no mouse: last screen', compare(Page(chromium).screen_rgb(),
+                                                       read_png_rgb(os.path.join(folder,
+                                                                                 'end.png'))))
+    finally:
+        chromium.close_page()
+
+
+def refused(chromium, base_url, native_bin, scratch, results):
+    """A bad setting in the query ends the program before it starts, as
+    natively: exit code 2 and the one-line message, in the console area."""
+    cases = [('DIALOGKIT_HEAP', 'lots'), ('DIALOGKIT_MOUSE', 'maybe'), ('DIALOGKIT_SCALE', '9')]
+    for name, value in cases:
+        env = {k: v for k, v in os.environ.items() if not k.startswith('DIALOGKIT_')}
+        env.update({'DIALOGKIT_DISPLAY': 'headless', name: value})
+        native = subprocess.run([os.path.abspath(os.path.join(native_bin, 'dialogdemo'))],
+                                env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                                timeout=60)
+        chromium.open_page('%s/index.html?program=dialogdemo&%s=%s' % (base_url, name, value))
+        try:
+            chromium.wait_for('typeof dialogkit == "object" && dialogkit.exitCode !== null',
+                              'the program to end')
+            status = chromium.evaluate('document.getElementById("status").textContent')
+            console = chromium.evaluate('document.getElementById("console").textContent')
+            want = native.stderr.decode()
+            results.check('%s=%s refused' % (name, value),
+                          '' if status == 'exit code %d' % native.returncode and want in console
+                          else 'page %r with %r; native %d with %r' % (status, console,
+                                                                        native.returncode, want))
+        finally:
+            chromium.close_page()
+
+
 def run_all(chromium, base_url, native_bin, scratch, results):
     demo = open(os.path.join(SOURCE, 'examples', 'demo.script')).read()
     scenario(chromium, base_url, native_bin, scratch, results, 'demo', 'dialogdemo', demo)
     scenario(chromium, base_url, native_bin, scratch, results, 'placeprompt', 'placeprompt',
              open(os.path.join(HERE, 'placeprompt.script')).read())
+    scenario(chromium, base_url, native_bin, scratch, results, 'release outside', 'dialogdemo',
+             open(os.path.join(HERE, 'release-outside.script')).read())
+    spinning(chromium, base_url, native_bin, scratch, results)
+    refused(chromium, base_url, native_bin, scratch, results)
 
 
 if __name__ == '__main__':
