@@ -31,6 +31,7 @@
   const state = window.dialogkit = {
     program, running: false, exitCode: null, frames: 0, drawn: 0,
     inputSeq: 0, idleSeq: -1, idle: false, busy: false, scale: 1,
+    firstFrameMs: null, // since the page's navigation started
     screen: null, palette: null, pointerShown: false,
   };
 
@@ -148,6 +149,7 @@
       break;
     case 'frame':
       state.screen = m.pixels, state.palette = m.palette, state.frames++;
+      if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
       if (state.pointerShown !== m.pointer) state.pointerShown = m.pointer, showPointer();
       if (!frameWanted) frameWanted = true, requestAnimationFrame(draw);
       break;
