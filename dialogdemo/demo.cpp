@@ -2,9 +2,9 @@
 // and "Cancel" and a text field; it ends when "Okay" is pressed.
 #include "dialogdemo/demo.h"
 
-#include "graphics/graph.h"
-#include "mouse/mouse.h"
-#include "toolkit/toolkit.h"
+#include "dialogkit/graph.h"
+#include "dialogkit/mouse.h"
+#include "dialogkit/toolkit.h"
 
 // Builds the dialog, then polls until the first button ("Okay") reads 1.
 void DialogDemo() {

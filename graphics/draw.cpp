@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "graphics/graph.h"
+#include "dialogkit/graph.h"
 #include "graphics/graph_state.h"
 #include "machine/video.h"
 

@@ -10,7 +10,8 @@
 #include <cerrno>
 #include <vector>
 
-#include "graphics/graph.h"
+#include "dialogkit/graph.h"
+#include "dialogkit/program.h"
 
 // ---- the fixed lines of the format ----
 static constexpr std::string_view DriverHeader = "dialogkit-driver 1";
@@ -126,7 +127,16 @@ std::string DriverFilePath(std::string_view Directory) {
     return Path + std::string(DriverFileName);
 }
 
-// The search: the given directory first, then the current directory.
+// The folder of the copy installed with the library: noted by a program
+// built against the installed package (dialogkit/program.h), else none.
+static const char* InstalledDriverDir = nullptr;
+
+void dialogkit::NoteInstalledDataDir(const char* Dir) {
+    InstalledDriverDir = Dir && *Dir ? Dir : nullptr;
+}
+
+// The search: the given directory first, then the current directory; only
+// when neither holds a file, the copy installed with the library.
 int16_t FindDriver(std::string_view Directory, uint8_t (&Rgb)[16][3]) {
     std::vector<std::string> Candidates;
     // A directory name with a NUL in it names no directory on the host.
@@ -139,5 +149,7 @@ int16_t FindDriver(std::string_view Directory, uint8_t (&Rgb)[16][3]) {
         if (Code == GraphOk) return GraphOk;
         if (Code == GraphInvalidDriver) Result = GraphInvalidDriver;
     }
+    if (Result == GraphDriverNotFound && InstalledDriverDir)
+        return LoadDriverFile(DriverFilePath(InstalledDriverDir), Rgb);
     return Result;
 }

@@ -18,7 +18,7 @@
 #include <immintrin.h>
 #endif
 
-#include "graphics/graph.h"
+#include "dialogkit/graph.h"
 #include "graphics/graph_state.h"
 #include "machine/video.h"
 

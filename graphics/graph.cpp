@@ -1,13 +1,13 @@
 // graph.cpp - graphics mode, the result code, the settings and the failure
 // rule of the graphics library.
-#include "graphics/graph.h"
+#include "dialogkit/graph.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "graphics/driver.h"
 #include "graphics/graph_state.h"
-#include "machine/machine.h"
+#include "dialogkit/machine.h"
 #include "machine/video.h"
 
 // ---- mode and result ----

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "machine/intr.h"
+#include "dialogkit/intr.h"
 #include "machine/private/attach.h"
 #include "machine/private/clock.h"
 #include "machine/private/heap.h"
@@ -32,8 +32,21 @@
     _exit(2);
 }
 
+bool MachineStarted = false;
+bool MachineInProcess = false;
+
+void MachineCheckStarted() {
+    if (MachineStarted || MachineInProcess) return;
+    std::fflush(stdout);
+    std::fputs("dialogkit: RunProgram was not called: a program's main must call "
+               "RunProgram(Name, DriverPath, Body) and use the toolkit only inside Body\n",
+               stderr);
+    _exit(2);
+}
+
 void MachineBegin(const char* ProgramName) {
     MachineEntry Entry;
+    MachineStarted = true;
     const sigset_t Signals = StopSignals();
     pthread_sigmask(SIG_BLOCK, &Signals, nullptr);
     ProgramTitle = ProgramName ? ProgramName : "dialogkit";

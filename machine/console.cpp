@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <string_view>
 
-#include "machine/keyboard.h"
-#include "machine/machine.h"
+#include "dialogkit/keyboard.h"
+#include "dialogkit/machine.h"
 #include "machine/private/console.h"
 #include "machine/private/run.h"
+#include "machine/boot.h"
 
 static bool ConsoleAtLineStart = true; // the last character written was a line end
 
@@ -18,6 +19,7 @@ void ConsoleOut(std::string_view Text) {
 }
 
 void ConsoleWrite(std::string_view Text) {
+    MachineCheckStarted();
     MachineEntry Entry;
     ConsoleOut(Text);
 }

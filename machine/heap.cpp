@@ -4,15 +4,16 @@
 // heap counts each block as its size rounded up to 8 bytes plus 8 bytes of
 // bookkeeping, as a DOS heap would; MemAvail reports what is left of
 // DIALOGKIT_HEAP after that. Blocks are never given back.
-#include "machine/heap.h"
+#include "dialogkit/heap.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "machine/machine.h"
+#include "dialogkit/machine.h"
 #include "machine/private/heap.h"
 #include "machine/private/run.h"
+#include "machine/boot.h"
 
 // Granularity and per-block bookkeeping of the heap.
 constexpr std::size_t HeapGrain = 8;
@@ -37,6 +38,7 @@ void HeapReset(std::size_t Bytes) {
 }
 
 void* GetMem(std::size_t Size) {
+    MachineCheckStarted();
     MachineEntry Entry;
     const std::size_t Free = HeapSize - HeapUsed;
     // Size + grain - 1 must not wrap; Free bounds everything afterwards.
@@ -52,6 +54,7 @@ void* GetMem(std::size_t Size) {
 }
 
 std::size_t MemAvail() {
+    MachineCheckStarted();
     MachineEntry Entry;
     return HeapSize - HeapUsed;
 }

@@ -1,5 +1,5 @@
 // intr.cpp - the interrupt vector table and the software-interrupt call.
-#include "machine/intr.h"
+#include "dialogkit/intr.h"
 
 #include <array>
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include "machine/private/mousedriver.h"
 #include "machine/private/run.h"
 #include "machine/trace.h"
+#include "machine/boot.h"
 
 // The flags word a handler starts with: interrupts enabled, bit 1 set, as
 // the processor's flags read on entry to a driver.
@@ -44,6 +45,7 @@ static std::string FourWords(const Registers& R) {
 }
 
 void Intr(uint8_t IntNo, Registers& Regs) {
+    MachineCheckStarted();
     MachineEntry Entry;
     const Registers Before = Regs;
     if (InterruptHandler Handler = IntVec[IntNo]) {

@@ -1,12 +1,12 @@
 // keyboard.cpp - the keyboard with its type-ahead buffer, the key read
 // and the console line read. When the buffer is empty, the input source
 // attached brings more keys.
-#include "machine/keyboard.h"
+#include "dialogkit/keyboard.h"
 
 #include <cstdio>
 
 #include "machine/cp437.h"
-#include "machine/machine.h"
+#include "dialogkit/machine.h"
 #include "machine/port.h"
 #include "machine/private/attach.h"
 #include "machine/private/clock.h"
@@ -15,6 +15,7 @@
 #include "machine/private/mousedriver.h"
 #include "machine/private/run.h"
 #include "machine/trace.h"
+#include "machine/boot.h"
 
 // The type-ahead buffer holds this many bytes: 64 keys even when every one
 // is an extended key (two bytes). A key that does not fit is dropped.
@@ -81,6 +82,7 @@ static KeyResult NextKey(MachineEntry& Entry, uint8_t& Code) {
 }
 
 char ReadKey() {
+    MachineCheckStarted();
     MachineEntry Entry;
     uint8_t Code = 0;
     switch (NextKey(Entry, Code)) {
@@ -95,6 +97,7 @@ char ReadKey() {
 }
 
 bool KeyPressed() {
+    MachineCheckStarted();
     MachineEntry Entry;
     if (KeyCount > 0) return true;
     if (ActiveInput().PeekKeys) ActiveInput().PeekKeys(Entry);
@@ -117,6 +120,7 @@ static uint8_t LineKey(MachineEntry& Entry) {
 }
 
 void ConsoleReadLine(std::string& Line) {
+    MachineCheckStarted();
     MachineEntry Entry;
     Line.clear();
     for (;;) {

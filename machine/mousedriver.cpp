@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "machine/intr.h"
+#include "dialogkit/intr.h"
 #include "machine/port.h"
 #include "machine/private/attach.h"
 #include "machine/private/clock.h"

@@ -11,6 +11,10 @@
 #include "machine/private/run.h"
 #include "machine/trace.h"
 
+// A test drives the machine in process, without the start-up: linked into
+// every unit test (the dialogkit_testing object library), this marks it so.
+static const bool InProcessMarked = (MachineInProcess = true);
+
 void TestMachineReset() {
     MachinePowerOn();
 }

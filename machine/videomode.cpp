@@ -8,13 +8,16 @@
 #include "machine/private/video.h"
 #include "machine/trace.h"
 #include "machine/video.h"
+#include "machine/boot.h"
 
 bool VideoDisplayAvailable() {
+    MachineCheckStarted();
     MachineEntry Entry;
     return DisplayCanShow();
 }
 
 void VideoSetGraphicsMode(bool On) {
+    MachineCheckStarted();
     MachineEntry Entry;
     if (On == VideoGraphicsMode()) return;
     VideoNoteMode(On);

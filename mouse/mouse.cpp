@@ -3,7 +3,7 @@
 // Every call goes through the one register block MouseRegs. Each operation
 // writes only the words its driver function takes and reads only the words
 // it returns; every other word keeps what the previous call left in it.
-#include "mouse/mouse.h"
+#include "dialogkit/mouse.h"
 
 // ---- layer state ----
 int16_t MickeyX = 0, MickeyY = 0; // the ratio last set

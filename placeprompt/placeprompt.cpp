@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "graphics/graph.h"
-#include "machine/heap.h"
-#include "machine/keyboard.h"
-#include "startup/program.h"
-#include "toolkit/toolkit.h"
+#include "dialogkit/graph.h"
+#include "dialogkit/heap.h"
+#include "dialogkit/keyboard.h"
+#include "dialogkit/program.h"
+#include "dialogkit/toolkit.h"
 
 // ---- program state ----
 static uint16_t ImageBufferSize; // whole-screen image size; 0 in the 16-colour mode

@@ -1,16 +1,16 @@
 // program.cpp - the start-up chain every program runs through: the machine
 // with the backend and input source the settings choose, the system's own
 // start-up, then the program's body.
-#include "startup/program.h"
+#include "dialogkit/program.h"
 
-#include "graphics/graph.h"
+#include "dialogkit/graph.h"
 #include "host/backend.h"
 #include "machine/boot.h"
-#include "machine/machine.h"
+#include "dialogkit/machine.h"
 #include "machine/settings.h"
-#include "mouse/mouse.h"
+#include "dialogkit/mouse.h"
 #include "script/player.h"
-#include "toolkit/toolkit.h"
+#include "dialogkit/toolkit.h"
 
 // Where the screen goes: a window by default where one can be had and no
 // script drives the run. The window backend is asked only when it could be

@@ -1,9 +1,9 @@
 // buttons.cpp - push buttons: adding and dropping, their two recipes and the
 // button step of the event pass.
-#include "graphics/graph.h"
-#include "mouse/mouse.h"
+#include "dialogkit/graph.h"
+#include "dialogkit/mouse.h"
 #include "toolkit/internal.h"
-#include "toolkit/toolkit.h"
+#include "dialogkit/toolkit.h"
 
 // Add (any Add but 0) takes slot ButtonCount + 1, draws the button and
 // stores it, leaving State as the slot had it. Drop (Add 0) gives the

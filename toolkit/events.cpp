@@ -1,8 +1,8 @@
 // events.cpp - the event pass, the close boxes and the full redraw.
-#include "graphics/graph.h"
-#include "mouse/mouse.h"
+#include "dialogkit/graph.h"
+#include "dialogkit/mouse.h"
 #include "toolkit/internal.h"
-#include "toolkit/toolkit.h"
+#include "dialogkit/toolkit.h"
 
 // One pass: buttons, close boxes, then the text field.
 void ProcessEvents() {

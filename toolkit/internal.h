@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "toolkit/toolkit.h"
+#include "dialogkit/toolkit.h"
 
 // ---- 16-bit arithmetic ----
 // A coordinate sum as a 16-bit machine forms it: wrapped to signed 16 bits.

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "graphics/graph.h"
-#include "machine/heap.h"
-#include "mouse/mouse.h"
+#include "dialogkit/graph.h"
+#include "dialogkit/heap.h"
+#include "dialogkit/mouse.h"
 #include "toolkit/internal.h"
-#include "toolkit/toolkit.h"
+#include "dialogkit/toolkit.h"
 
 // ---- control tables and counts (zero until InitToolkit) ----
 SlotTable<ControlRec, ControlSlots> Buttons = {nullptr};

@@ -1,10 +1,10 @@
 // textfield.cpp - the one-line text field: drawing it and the modal edit
 // that the event pass runs when the field is pressed.
-#include "graphics/graph.h"
-#include "machine/keyboard.h"
-#include "mouse/mouse.h"
+#include "dialogkit/graph.h"
+#include "dialogkit/keyboard.h"
+#include "dialogkit/mouse.h"
 #include "toolkit/internal.h"
-#include "toolkit/toolkit.h"
+#include "dialogkit/toolkit.h"
 
 // ---- text field table and its storage (module-level, zero at start) ----
 static FieldRec TextFieldBlock[MaxTextFields];

@@ -1,8 +1,8 @@
 // windows.cpp - creating a window and drawing its face.
-#include "graphics/graph.h"
-#include "mouse/mouse.h"
+#include "dialogkit/graph.h"
+#include "dialogkit/mouse.h"
 #include "toolkit/internal.h"
-#include "toolkit/toolkit.h"
+#include "dialogkit/toolkit.h"
 
 // Adds the window in slot WindowCount + 1 and draws it. A program may
 // create MaxControls windows; a create beyond that (or with the count

@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-#include "graphics/graph.h"
+#include "dialogkit/graph.h"
 #include "machine/video.h"
 
 // ---- ratios for the summary lines ----

@@ -24,12 +24,12 @@
 #include <vector>
 
 #include "dialogdemo/demo.h"
-#include "graphics/graph.h"
+#include "dialogkit/graph.h"
 #include "machine/testing.h"
 #include "machine/video.h"
-#include "mouse/mouse.h"
+#include "dialogkit/mouse.h"
 #include "script/player.h"
-#include "toolkit/toolkit.h"
+#include "dialogkit/toolkit.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -24,7 +24,7 @@
 #include "host/layout.h"
 #include "host/window/keys.h"
 #include "host/window/sdl_api.h"
-#include "machine/machine.h"
+#include "dialogkit/machine.h"
 #include "machine/settings.h"
 #include "machine/video.h"
 #include "script/record.h"

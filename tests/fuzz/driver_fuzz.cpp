@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "graphics/driver.h"
-#include "graphics/graph.h"
+#include "dialogkit/graph.h"
 #include "tests/fuzz/fuzz_input.h"
 
 // Value of one hex digit, or -1.

@@ -22,16 +22,16 @@
 #include <string>
 
 #include "graphics/driver.h"
-#include "graphics/graph.h"
-#include "machine/intr.h"
-#include "machine/keyboard.h"
+#include "dialogkit/graph.h"
+#include "dialogkit/intr.h"
+#include "dialogkit/keyboard.h"
 #include "machine/testing.h"
 #include "machine/video.h"
-#include "mouse/mouse.h"
+#include "dialogkit/mouse.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/fuzz/fuzz_screen.h"
 #include "toolkit/internal.h"
-#include "toolkit/toolkit.h"
+#include "dialogkit/toolkit.h"
 
 // ---- the scripted mouse driver on interrupt 33h ----
 // One state of the pointer, reported for Reads position reads in a row.

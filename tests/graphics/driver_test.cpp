@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "graphics/graph.h"
+#include "dialogkit/graph.h"
 #include "machine/testing.h"
 #include "machine/video.h"
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "graphics/graph.h"
-#include "machine/machine.h"
-#include "startup/program.h"
+#include "dialogkit/graph.h"
+#include "dialogkit/machine.h"
+#include "dialogkit/program.h"
 
 int main(int argc, char** argv) {
     StartMachine("graph_error_program");

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graph.h"
+#include "dialogkit/graph.h"
 #include "machine/video.h"
 
 // Graphics mode entered with the build's driver file, screen cleared.

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "machine/intr.h"
-#include "machine/keyboard.h"
+#include "dialogkit/intr.h"
+#include "dialogkit/keyboard.h"
 #include "machine/port.h"
 #include "machine/testing.h"
 #include "machine/video.h"

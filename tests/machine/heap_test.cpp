@@ -1,5 +1,5 @@
 // heap_test.cpp - the bounded heap, in process.
-#include "machine/heap.h"
+#include "dialogkit/heap.h"
 
 #include <gtest/gtest.h>
 

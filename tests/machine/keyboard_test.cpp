@@ -1,6 +1,6 @@
 // keyboard_test.cpp - key reads, the type-ahead buffer, Ctrl-Break and the
 // console line read, in process (keys from the test's buffer).
-#include "machine/keyboard.h"
+#include "dialogkit/keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -19,13 +19,13 @@
 #include <cstring>
 #include <string>
 
-#include "graphics/graph.h"
-#include "machine/heap.h"
-#include "machine/keyboard.h"
-#include "machine/machine.h"
+#include "dialogkit/graph.h"
+#include "dialogkit/heap.h"
+#include "dialogkit/keyboard.h"
+#include "dialogkit/machine.h"
 #include "machine/video.h"
-#include "mouse/mouse.h"
-#include "startup/program.h"
+#include "dialogkit/mouse.h"
+#include "dialogkit/program.h"
 
 static const char* Scenario = "start";
 static int ExitCode = 0;

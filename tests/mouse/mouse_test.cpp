@@ -1,6 +1,6 @@
 // mouse_test.cpp - the mouse layer at register level: what each operation
 // passes to the driver, what it takes back, and what it leaves alone.
-#include "mouse/mouse.h"
+#include "dialogkit/mouse.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "machine/intr.h"
+#include "dialogkit/intr.h"
 #include "machine/testing.h"
 #include "machine/video.h"
 

@@ -3,7 +3,7 @@
 
 #include "tests/programs/harness.h"
 #include "tests/programs/pictures.h"
-#include "toolkit/toolkit.h"
+#include "dialogkit/toolkit.h"
 
 namespace {
 

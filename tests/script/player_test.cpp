@@ -1,8 +1,8 @@
 // player_test.cpp - the virtual clock and the script player, in process.
 #include <gtest/gtest.h>
 
-#include "machine/intr.h"
-#include "machine/keyboard.h"
+#include "dialogkit/intr.h"
+#include "dialogkit/keyboard.h"
 #include "machine/port.h"
 #include "machine/testing.h"
 #include "machine/video.h"

@@ -1,8 +1,8 @@
 // button_test.cpp - button faces and edges, CreateButton and PollButtons.
-#include "graphics/graph.h"
+#include "dialogkit/graph.h"
 #include "tests/toolkit/fixture.h"
 #include "toolkit/internal.h"
-#include "toolkit/toolkit.h"
+#include "dialogkit/toolkit.h"
 
 // The raised face: edges with their corner pixels, light grey inside and
 // the caption centred by truncating halves, for even, odd and inverted

@@ -1,10 +1,10 @@
 // events_test.cpp - the event pass, close boxes and the full redraw.
-#include "graphics/graph.h"
-#include "machine/keyboard.h"
+#include "dialogkit/graph.h"
+#include "dialogkit/keyboard.h"
 #include "machine/testing.h"
 #include "tests/toolkit/fixture.h"
 #include "toolkit/internal.h"
-#include "toolkit/toolkit.h"
+#include "dialogkit/toolkit.h"
 
 // The demonstration dialog: window, "Okay", "Cancel" and the text field.
 class DialogTest : public ToolkitTest {

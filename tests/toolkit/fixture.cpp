@@ -5,13 +5,13 @@
 #include <cstdio>
 
 #include "graphics/font8x8.h"
-#include "graphics/graph.h"
-#include "machine/intr.h"
-#include "machine/keyboard.h"
+#include "dialogkit/graph.h"
+#include "dialogkit/intr.h"
+#include "dialogkit/keyboard.h"
 #include "machine/testing.h"
 #include "machine/video.h"
-#include "mouse/mouse.h"
-#include "toolkit/toolkit.h"
+#include "dialogkit/mouse.h"
+#include "dialogkit/toolkit.h"
 
 // ---- recording driver state ----
 static std::vector<PointerState> Played;

@@ -3,13 +3,13 @@
 
 #include <cstdlib>
 
-#include "graphics/graph.h"
-#include "machine/intr.h"
+#include "dialogkit/graph.h"
+#include "dialogkit/intr.h"
 #include "machine/testing.h"
-#include "mouse/mouse.h"
+#include "dialogkit/mouse.h"
 #include "tests/toolkit/fixture.h"
 #include "toolkit/internal.h"
-#include "toolkit/toolkit.h"
+#include "dialogkit/toolkit.h"
 
 // Start-up clears both counts, sets State in slots 1 to 40 and paints
 // every pixel blue with one hide and one show.

@@ -1,9 +1,9 @@
 // limits_test.cpp - counts outside the tables and creates beyond the limit
 // never reach outside slots 1 to 41.
-#include "graphics/graph.h"
+#include "dialogkit/graph.h"
 #include "tests/toolkit/fixture.h"
 #include "toolkit/internal.h"
-#include "toolkit/toolkit.h"
+#include "dialogkit/toolkit.h"
 
 // Every slot of both tables holds a small control in its own place.
 static void FillTables() {

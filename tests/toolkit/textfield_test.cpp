@@ -1,12 +1,12 @@
 // textfield_test.cpp - CreateTextField and the edit that EditTextFields runs.
 #include <functional>
 
-#include "graphics/graph.h"
-#include "machine/keyboard.h"
+#include "dialogkit/graph.h"
+#include "dialogkit/keyboard.h"
 #include "machine/testing.h"
 #include "tests/toolkit/fixture.h"
 #include "toolkit/internal.h"
-#include "toolkit/toolkit.h"
+#include "dialogkit/toolkit.h"
 
 // ---- the demonstration field (60, 200)-(200, 220) ----
 // The box at rest or during an edit.

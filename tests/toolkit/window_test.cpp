@@ -1,8 +1,8 @@
 // window_test.cpp - CreateWindow and DrawWindowFace on the blue desktop.
-#include "graphics/graph.h"
+#include "dialogkit/graph.h"
 #include "tests/toolkit/fixture.h"
 #include "toolkit/internal.h"
-#include "toolkit/toolkit.h"
+#include "dialogkit/toolkit.h"
 
 // Windows whose sizes meet the limits look exactly as the geometry table
 // says, and nothing outside the outer rectangle changes.

@@ -3,8 +3,8 @@
 // drawing shows) and closable (exit 255), polling from its own thread.
 #include <atomic>
 
-#include "graphics/graph.h"
-#include "startup/program.h"
+#include "dialogkit/graph.h"
+#include "dialogkit/program.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "machine/intr.h"
+#include <dialogkit/intr.h>
 
 // ---- layer state ----
 extern int16_t MickeyX, MickeyY; // ratio last set (1, 1 after a call without a driver)

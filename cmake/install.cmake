@@ -1,0 +1,37 @@
+# Install rules: the static libraries, the public headers, the driver file,
+# a CMake package (dialogkit::dialogkit and one target a module) and a
+# pkg-config file. Both package files find the rest relative to themselves,
+# so a prefix that was moved still works.
+include(CMakePackageConfigHelpers)
+
+get_property(DIALOGKIT_INSTALL_TARGETS GLOBAL PROPERTY DIALOGKIT_LIBRARIES)
+install(TARGETS ${DIALOGKIT_INSTALL_TARGETS} EXPORT dialogkitTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/dialogkit DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+        FILES_MATCHING PATTERN "*.h")
+install(FILES ${PROJECT_SOURCE_DIR}/graphics/vga16.drv DESTINATION ${DIALOGKIT_INSTALL_DATADIR})
+
+install(EXPORT dialogkitTargets NAMESPACE dialogkit:: DESTINATION ${DIALOGKIT_INSTALL_CMAKEDIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/dialogkitConfig.cmake.in
+    ${PROJECT_BINARY_DIR}/dialogkitConfig.cmake
+    INSTALL_DESTINATION ${DIALOGKIT_INSTALL_CMAKEDIR}
+    PATH_VARS DIALOGKIT_INSTALL_DATADIR)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/dialogkitConfigVersion.cmake
+    VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/dialogkitConfig.cmake
+              ${PROJECT_BINARY_DIR}/dialogkitConfigVersion.cmake
+        DESTINATION ${DIALOGKIT_INSTALL_CMAKEDIR})
+
+# pkg-config: every library in link order, then what they need.
+set(DIALOGKIT_PC_LIBS "-ldialogkit_startup")
+if(DIALOGKIT_HAVE_SDL)
+    string(APPEND DIALOGKIT_PC_LIBS " -ldialogkit_host_window")
+endif()
+string(APPEND DIALOGKIT_PC_LIBS " -ldialogkit_host -ldialogkit_script -ldialogkit_toolkit"
+              " -ldialogkit_graphics -ldialogkit_mouse -ldialogkit_machine")
+file(RELATIVE_PATH DIALOGKIT_PC_TO_PREFIX
+     ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+string(REGEX REPLACE "/$" "" DIALOGKIT_PC_TO_PREFIX "${DIALOGKIT_PC_TO_PREFIX}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/dialogkit.pc.in ${PROJECT_BINARY_DIR}/dialogkit.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/dialogkit.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,19 @@
+// dialogkit.h - all a program of one's own needs: the entry point, the
+// graphics library, the mouse services, the toolkit and the machine services
+// programs call. See docs/program.md and docs/toolkit.md.
+//
+//     #include <dialogkit/dialogkit.h>
+//     static void Body() { InitToolkit(); ... }
+//     int main() { RunProgram("myprogram", "", Body); }
+#pragma once
+
+#include <dialogkit/version.h>
+
+#include <dialogkit/graph.h>
+#include <dialogkit/heap.h>
+#include <dialogkit/intr.h>
+#include <dialogkit/keyboard.h>
+#include <dialogkit/machine.h>
+#include <dialogkit/mouse.h>
+#include <dialogkit/program.h>
+#include <dialogkit/toolkit.h>
