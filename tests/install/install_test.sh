@@ -1,0 +1,89 @@
+#!/bin/bash
+# The installed package, as a user of it sees it: install to a temporary
+# prefix, move the prefix, build examples/okaydialog with find_package and
+# with pkg-config, run both from an empty folder headless with its script,
+# and check what they print, their exit code and their screenshot.
+#   install_test.sh BUILD_DIR SOURCE_DIR CXX [sanitized]
+set -u
+Build=$1 Source=$2 Cxx=$3
+[ "${4:-}" = sanitized ] && { echo "sanitizer build: skipped"; exit 77; }
+command -v pkg-config > /dev/null || { echo "no pkg-config: skipped"; exit 77; }
+T=$(mktemp -d) || exit 1
+trap 'rm -rf "$T"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cmake --install "$Build" --prefix "$T/prefix" > "$T/install.log" || fail "cmake --install"
+# Only the public headers, under include/dialogkit.
+Headers=$(cd "$T/prefix/include" && find . -type f | sort | tr '\n' ' ')
+[ "$(ls "$T/prefix/include")" = dialogkit ] || fail "include/ holds more than dialogkit/"
+for H in dialogkit.h version.h program.h toolkit.h graph.h mouse.h; do
+    [ -f "$T/prefix/include/dialogkit/$H" ] || fail "no include/dialogkit/$H"
+done
+[ -f "$T/prefix/share/dialogkit/vga16.drv" ] || fail "no share/dialogkit/vga16.drv"
+echo "headers: $Headers"
+
+mv "$T/prefix" "$T/moved"
+Prefix=$T/moved
+Pc=$(find "$Prefix" -name dialogkit.pc) && [ -n "$Pc" ] || fail "no dialogkit.pc"
+export PKG_CONFIG_PATH=${Pc%/dialogkit.pc}
+unset PKG_CONFIG_LIBDIR
+
+# pkg-config names every library and what they need.
+Libs=$(pkg-config --static --libs dialogkit) || fail "pkg-config --static --libs"
+echo "pkg-config --static --libs: $Libs"
+for L in dialogkit_startup dialogkit_host dialogkit_script dialogkit_toolkit dialogkit_graphics \
+         dialogkit_mouse dialogkit_machine z pthread dl; do
+    [[ " $Libs " == *" -l$L "* ]] || fail "pkg-config --static --libs lacks -l$L"
+done
+[[ " $Libs " =~ \ -lpng[0-9]*\  ]] || fail "pkg-config --static --libs lacks libpng"
+[ "$(pkg-config --modversion dialogkit)" = "$(sed -n 's/^#define DIALOGKIT_VERSION_\(MAJOR\|MINOR\|PATCH\) \([0-9]*\)/\2/p' "$Source/include/dialogkit/version.h" | paste -sd.)" ] ||
+    fail "pkg-config version differs from version.h"
+
+# find_package, in a build folder of its own.
+cmake -S "$Source/examples/okaydialog" -B "$T/fp" -DCMAKE_CXX_COMPILER="$Cxx" \
+      -DCMAKE_PREFIX_PATH="$Prefix" -DCMAKE_BUILD_TYPE=Release > "$T/fp.log" 2>&1 ||
+    { cat "$T/fp.log"; fail "find_package configure"; }
+cmake --build "$T/fp" > "$T/fp-build.log" 2>&1 || { cat "$T/fp-build.log"; fail "find_package build"; }
+# A version the package is not compatible with is refused.
+mkdir -p "$T/v"
+printf 'cmake_minimum_required(VERSION 3.25)\nproject(v CXX)\nfind_package(dialogkit 9.0 REQUIRED)\n' > "$T/v/CMakeLists.txt"
+cmake -S "$T/v" -B "$T/v/b" -DCMAKE_PREFIX_PATH="$Prefix" > /dev/null 2>&1 &&
+    fail "find_package(dialogkit 9.0) accepted"
+
+# pkg-config, one compiler line.
+mkdir -p "$T/pc"
+# shellcheck disable=SC2046
+"$Cxx" -std=c++20 -O1 -o "$T/pc/okaydialog" "$Source/examples/okaydialog/okaydialog.cpp" \
+       $(pkg-config --cflags dialogkit) $(pkg-config --static --libs dialogkit) ||
+    fail "pkg-config build"
+
+# Both, run from an empty folder: the driver file comes from the moved prefix.
+Expected=$(printf 'hello\ntyped: Ada Lovelace')
+for How in fp pc; do
+    Run=$T/run-$How Empty=$T/empty-$How
+    mkdir -p "$Run" "$Empty"
+    cp "$Source/examples/okaydialog/okaydialog.script" "$Run/"
+    Out=$(cd "$Empty" && DIALOGKIT_DISPLAY=headless DIALOGKIT_SCRIPT="$Run/okaydialog.script" \
+          DIALOGKIT_SCREENSHOT="$Run/end.png" "$T/$How/okaydialog" < /dev/null 2> "$Run/stderr")
+    Code=$?
+    [ "$Code" = 0 ] || { cat "$Run/stderr"; fail "$How: exit code $Code, not 0"; }
+    [ "$Out" = "$Expected" ] || fail "$How: printed '$Out', not '$Expected'"
+    [ -s "$Run/stderr" ] && { cat "$Run/stderr"; fail "$How: wrote on standard error"; }
+    [ -z "$(ls -A "$Empty")" ] || fail "$How: left files in the folder it ran in"
+    for Shot in okaydialog-typed.png end.png; do
+        [ -f "$Run/$Shot" ] || fail "$How: no $Shot"
+        cmp -s "$Run/$Shot" "$Source/examples/okaydialog/expected/$Shot" ||
+            fail "$How: $Shot differs from examples/okaydialog/expected/$Shot"
+    done
+    echo "$How: ok"
+done
+
+# Without any driver file (a prefix with the data folder gone, a folder with
+# none): the graphics library's message and exit code 1, as specified.
+rm -rf "$Prefix/share/dialogkit"
+Out=$(cd "$T/empty-fp" && DIALOGKIT_DISPLAY=headless DIALOGKIT_SCRIPT="$T/run-fp/okaydialog.script" \
+      "$T/fp/okaydialog" < /dev/null 2> /dev/null)
+Code=$?
+[ "$Code" = 1 ] || fail "no driver file: exit code $Code, not 1"
+[ "$Out" = "BGI Error: Graphics not initialized (use InitGraph)" ] || fail "no driver file: printed '$Out'"
+echo "1 passed, 0 failed"
