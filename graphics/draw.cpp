@@ -7,6 +7,10 @@
 #include "graphics/graph_state.h"
 #include "machine/video.h"
 
+namespace dialogkit {}
+using namespace dialogkit;
+
+namespace dialogkit {
 // One row span, already on the screen.
 void PaintSpan(int X1, int X2, int Y, uint8_t Colour) {
     std::memset(VideoFramebuffer() + Y * ScreenWidth + X1, Colour,
@@ -89,6 +93,7 @@ static bool PaintLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint8_t Co
     }
     return Drawn;
 }
+} // namespace dialogkit
 
 void Line(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     RequireGraphics();

@@ -13,6 +13,7 @@
 #include "dialogkit/graph.h"
 #include "dialogkit/program.h"
 
+namespace dialogkit {
 // ---- the fixed lines of the format ----
 static constexpr std::string_view DriverHeader = "dialogkit-driver 1";
 static constexpr std::string_view DriverDevice = "device vga16";
@@ -131,7 +132,7 @@ std::string DriverFilePath(std::string_view Directory) {
 // built against the installed package (dialogkit/program.h), else none.
 static const char* InstalledDriverDir = nullptr;
 
-void dialogkit::NoteInstalledDataDir(const char* Dir) {
+void NoteInstalledDataDir(const char* Dir) {
     InstalledDriverDir = Dir && *Dir ? Dir : nullptr;
 }
 
@@ -153,3 +154,5 @@ int16_t FindDriver(std::string_view Directory, uint8_t (&Rgb)[16][3]) {
         return LoadDriverFile(DriverFilePath(InstalledDriverDir), Rgb);
     return Result;
 }
+
+} // namespace dialogkit

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+namespace dialogkit {
 // The largest driver file accepted, in bytes.
 constexpr long DriverFileLimit = 4096;
 
@@ -25,3 +26,5 @@ std::string DriverFilePath(std::string_view Directory);
 // GraphDriverNotFound (no file anywhere) or GraphInvalidDriver (a file was
 // there but none could be used).
 int16_t FindDriver(std::string_view Directory, uint8_t (&Rgb)[16][3]);
+
+} // namespace dialogkit

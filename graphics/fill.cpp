@@ -22,6 +22,10 @@
 #include "graphics/graph_state.h"
 #include "machine/video.h"
 
+namespace dialogkit {}
+using namespace dialogkit;
+
+namespace dialogkit {
 // ---- fill state ----
 // One bit per pixel, set at the left end of each run already painted. It is
 // all clear between fills: each fill clears the bytes it marked, which is
@@ -331,6 +335,7 @@ static FillFunction FillRuns = ChooseFill();
 void FillUsePortableScan(bool Portable) {
     FillRuns = Portable ? FillPlain : ChooseFill();
 }
+} // namespace dialogkit
 
 void FloodFill(int16_t X, int16_t Y, uint16_t Border) {
     RequireGraphics();

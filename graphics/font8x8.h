@@ -3,5 +3,8 @@
 #pragma once
 #include <cstdint>
 
+namespace dialogkit {
 // Glyph rows top to bottom; bit 7 is the leftmost pixel.
 extern const uint8_t Font8x8[256][8];
+
+} // namespace dialogkit

@@ -10,6 +10,10 @@
 #include "dialogkit/machine.h"
 #include "machine/video.h"
 
+namespace dialogkit {}
+using namespace dialogkit;
+
+namespace dialogkit {
 // ---- mode and result ----
 bool GraphActive = false;
 int16_t GraphError = GraphOk;
@@ -47,6 +51,7 @@ void ResetGraphSettings() {
     TextHoriz = LeftText;
     TextVert = TopText;
 }
+} // namespace dialogkit
 
 // Start-of-program state.
 void GraphicsDefaults() {

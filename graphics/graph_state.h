@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+namespace dialogkit {
 // ---- mode and result ----
 extern bool GraphActive;   // InitGraph succeeded and CloseGraph has not run
 extern int16_t GraphError; // the code GraphResult reports next
@@ -36,3 +37,5 @@ bool PaintBlock(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint8_t Colour);
 // FloodFill's run scan: true forces the portable form (memchr, memset) even
 // where the processor has a faster one; for tests.
 void FillUsePortableScan(bool Portable);
+
+} // namespace dialogkit

@@ -10,6 +10,10 @@
 #include "graphics/graph_state.h"
 #include "machine/video.h"
 
+namespace dialogkit {}
+using namespace dialogkit;
+
+namespace dialogkit {
 // ---- format limits ----
 constexpr int64_t ImageHeaderSize = 4;
 constexpr int64_t ImageSizeLimit = 65535;
@@ -19,6 +23,7 @@ static uint16_t PlanarSize(int64_t Width, int64_t Height) {
     int64_t Bytes = ImageHeaderSize + Height * 4 * ((Width + 7) / 8);
     return Bytes > ImageSizeLimit ? 0 : static_cast<uint16_t>(Bytes);
 }
+} // namespace dialogkit
 
 // The region's corners in any order; the size depends on width and height
 // only, wherever the region lies.

@@ -10,8 +10,13 @@
 #include "graphics/graph_state.h"
 #include "machine/video.h"
 
+namespace dialogkit {}
+using namespace dialogkit;
+
+namespace dialogkit {
 // ---- text limits ----
 constexpr uint16_t LargestTextSize = 10;
+} // namespace dialogkit
 
 // Font 0 is the only font; every font number draws with it. Direction 1 is
 // vertical, every other value horizontal. Sizes below 1 count as 1 and
@@ -31,6 +36,7 @@ void SetTextJustify(uint16_t Horiz, uint16_t Vert) {
     if (Vert <= TopText) TextVert = Vert;
 }
 
+namespace dialogkit {
 // ---- cell-row masks ----
 // The pixels of a row of dots as byte masks of a word whose lowest byte is
 // the leftmost pixel: eight dots one pixel wide, and four dots two pixels
@@ -122,6 +128,7 @@ static bool PaintGlyph(int64_t X, int64_t Y, uint8_t Code, int Scale, bool Uprig
     }
     return Drawn;
 }
+} // namespace dialogkit
 
 // Text whose block is w wide and h high placed at (X, Y): left puts its
 // left column at X, centre at X - w div 2, right its right column at X; top

@@ -8,9 +8,12 @@
 #pragma once
 #include "machine/port.h"
 
+namespace dialogkit {
 const Backend& HeadlessBackend();
 // Null when the build has no SDL2. In the browser build, the page.
 const Backend* WindowBackend();
 // The browser build's outside watch (machine/port.h); null elsewhere, where
 // the machine's own watch threads run.
 const OutsideWatch* HostOutsideWatch();
+
+} // namespace dialogkit

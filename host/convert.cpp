@@ -13,6 +13,7 @@
 #include <immintrin.h>
 #define DIALOGKIT_X86 1
 #endif
+namespace dialogkit {
 
 // ---- plain forms ----
 void ConvertFrameByLookup(const uint8_t* Indices, int Width, int Height, uint8_t* Pixels, int Pitch,
@@ -153,3 +154,5 @@ void ConvertFrame(const uint8_t* Indices, int Width, int Height, uint8_t* Pixels
 #endif
     ConvertFrameByPairs(Indices, Width, Height, Pixels, Pitch, Colours);
 }
+
+} // namespace dialogkit

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+namespace dialogkit {
 // Turns Width x Height palette indices (row-major, Width bytes a row) into
 // 32-bit pixels, Pitch bytes a row, each pixel Colours[index & 15]. Pitch is
 // at least Width * 4. Uses byte shuffles where the processor has them.
@@ -18,3 +19,5 @@ void ConvertFrameByLookup(const uint8_t* Indices, int Width, int Height, uint8_t
 // used where byte shuffles are missing.
 void ConvertFrameByPairs(const uint8_t* Indices, int Width, int Height, uint8_t* Pixels, int Pitch,
                          const uint32_t (&Colours)[16]);
+
+} // namespace dialogkit

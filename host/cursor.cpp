@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+namespace dialogkit {
 const char* const ArrowShape[ArrowHeight] = {
     "B          ", //
     "BB         ", //
@@ -43,3 +44,5 @@ void BuildArrowBits(int Scale, ArrowBits& Bits) {
             if (Cell != ' ') Bits.Mask[Byte] |= Bit;
         }
 }
+
+} // namespace dialogkit

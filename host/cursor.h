@@ -1,6 +1,7 @@
 // cursor.h - the mouse driver's arrow as the host cursor.
 #pragma once
 
+namespace dialogkit {
 // The arrow's shape, ArrowWidth x ArrowHeight, hot spot at the tip (0, 0):
 // 'B' black outline, 'W' white inside, ' ' clear.
 constexpr int ArrowWidth = 11;
@@ -17,3 +18,5 @@ struct ArrowBits {
     unsigned char Mask[4 * ArrowHeight * 6];
 };
 void BuildArrowBits(int Scale, ArrowBits& Bits);
+
+} // namespace dialogkit

@@ -2,6 +2,7 @@
 // input comes from the script or standard input, so there is nothing to do.
 #include "host/backend.h"
 
+namespace dialogkit {
 static constinit const Backend HeadlessBackendRec = {
     "headless", [] { return true; }, [](const char*) {}, [] {}, [](bool) {}, [] {}};
 
@@ -21,3 +22,5 @@ const OutsideWatch* HostOutsideWatch() {
     return nullptr;
 }
 #endif
+
+} // namespace dialogkit

@@ -7,6 +7,7 @@
 
 #include "machine/video.h"
 
+namespace dialogkit {
 int FitScale(int Width, int Height, int MaxScale) {
     const int Fit = std::min(Width / ScreenWidth, Height / ScreenHeight);
     return std::clamp(Fit, 1, std::max(MaxScale, 1));
@@ -44,3 +45,5 @@ void OutputToScreen(const PictureRect& Picture, int Px, int Py, int& X, int& Y) 
     X = MapAxis(Px, Picture.X, Picture.W, ScreenWidth);
     Y = MapAxis(Py, Picture.Y, Picture.H, ScreenHeight);
 }
+
+} // namespace dialogkit

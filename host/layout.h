@@ -2,6 +2,7 @@
 // screen pixel lies under a window position.
 #pragma once
 
+namespace dialogkit {
 // A rectangle in window output pixels.
 struct PictureRect {
     int X, Y, W, H;
@@ -19,3 +20,5 @@ PictureRect LetterboxPicture(int Width, int Height);
 // The screen pixel under output position (Px, Py), clamped to the screen, so
 // that a position on the black border maps to the nearest edge pixel.
 void OutputToScreen(const PictureRect& Picture, int Px, int Py, int& X, int& Y);
+
+} // namespace dialogkit

@@ -3,6 +3,7 @@
 // keys come only from the type-ahead buffer.
 #include "machine/private/attach.h"
 
+namespace dialogkit {
 // Nothing shown, nothing to do: the power-on display.
 static constinit const Backend NoDisplay = {"none", [] { return true; }, [](const char*) {},
                                             [] {},  [](bool) {},         [] {}};
@@ -62,3 +63,5 @@ void AttachReset() {
     ActiveWatch = nullptr;
     ProgramTitle = "dialogkit";
 }
+
+} // namespace dialogkit

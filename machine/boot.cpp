@@ -26,6 +26,7 @@
 #include "machine/settings.h"
 #include "machine/trace.h"
 
+namespace dialogkit {
 [[noreturn]] void MachineRefuse(const std::string& Message) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", Message.c_str());
@@ -83,3 +84,5 @@ void MachinePowerOn() {
     ClockReset();
     TraceCaptureStop();
 }
+
+} // namespace dialogkit

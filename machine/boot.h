@@ -12,6 +12,7 @@
 #pragma once
 #include <string>
 
+namespace dialogkit {
 void MachineBegin(const char* ProgramName);
 void MachineOpenDevices();
 void MachineRun();
@@ -33,3 +34,5 @@ void MachinePowerOn();
 extern bool MachineStarted;
 extern bool MachineInProcess;
 void MachineCheckStarted();
+
+} // namespace dialogkit

@@ -7,6 +7,7 @@
 #include "machine/private/attach.h"
 #include "machine/private/clock.h"
 
+namespace dialogkit {
 // ---- the clock ----
 static uint64_t Now = 0;                                // virtual milliseconds since the start
 static bool Started = false;                            // time 0 has come
@@ -56,3 +57,5 @@ void ClockMouseCall() {
     Now++;
     if (Source.AfterTick) Source.AfterTick();
 }
+
+} // namespace dialogkit

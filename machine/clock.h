@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 
+namespace dialogkit {
 // How long the program may wait for input once there is none to come.
 constexpr uint64_t InputEndWait = 1000;
 
@@ -21,3 +22,5 @@ bool ClockStarted();
 std::chrono::steady_clock::time_point ClockWallStart();
 // When the last key was read.
 uint64_t ClockLastKeyTime();
+
+} // namespace dialogkit

@@ -9,6 +9,10 @@
 #include "machine/private/run.h"
 #include "machine/boot.h"
 
+namespace dialogkit {}
+using namespace dialogkit;
+
+namespace dialogkit {
 static bool ConsoleAtLineStart = true; // the last character written was a line end
 
 void ConsoleOut(std::string_view Text) {
@@ -17,6 +21,7 @@ void ConsoleOut(std::string_view Text) {
     std::fflush(stdout);
     ConsoleAtLineStart = Text.back() == '\n';
 }
+} // namespace dialogkit
 
 void ConsoleWrite(std::string_view Text) {
     MachineCheckStarted();

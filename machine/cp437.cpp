@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string_view>
 
+namespace dialogkit {
 // ---- the upper half of code page 437, as Unicode ----
 static const uint16_t Cp437Upper[128] = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
@@ -93,3 +94,5 @@ bool SameLetters(std::string_view A, std::string_view B) {
             return false;
     return true;
 }
+
+} // namespace dialogkit

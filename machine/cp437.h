@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+namespace dialogkit {
 // The code page 437 byte for a Unicode character, or -1 when it has none.
 // Characters below 128 map to themselves.
 int UnicodeToCp437(uint32_t CodePoint);
@@ -18,3 +19,5 @@ bool SameLetters(std::string_view A, std::string_view B);
 // Decodes one UTF-8 character at Text[Pos], advancing Pos. Returns false on
 // a malformed or truncated sequence (Pos then moves past the bad byte).
 bool DecodeUtf8(const std::string_view& Text, std::size_t& Pos, uint32_t& CodePoint);
+
+} // namespace dialogkit

@@ -15,6 +15,10 @@
 #include "machine/private/run.h"
 #include "machine/boot.h"
 
+namespace dialogkit {}
+using namespace dialogkit;
+
+namespace dialogkit {
 // Granularity and per-block bookkeeping of the heap.
 constexpr std::size_t HeapGrain = 8;
 constexpr std::size_t BlockOverhead = 8;
@@ -36,6 +40,7 @@ void HeapReset(std::size_t Bytes) {
     HeapSize = Bytes;
     HeapUsed = 0;
 }
+} // namespace dialogkit
 
 void* GetMem(std::size_t Size) {
     MachineCheckStarted();

@@ -15,6 +15,7 @@
 #include "machine/trace.h"
 #include "machine/video.h"
 
+namespace dialogkit {
 // ---- standard input as the keyboard ----
 static bool AfterCr = false; // an LF right after a CR is the same Enter
 
@@ -101,3 +102,5 @@ static void PeekHostKeys(MachineEntry&) {
 }
 
 constinit const InputSource HostInput = {true, true, AwaitHostKey, PeekHostKeys, nullptr, nullptr};
+
+} // namespace dialogkit

@@ -11,6 +11,10 @@
 #include "machine/trace.h"
 #include "machine/boot.h"
 
+namespace dialogkit {}
+using namespace dialogkit;
+
+namespace dialogkit {
 // The flags word a handler starts with: interrupts enabled, bit 1 set, as
 // the processor's flags read on entry to a driver.
 constexpr uint16_t EntryFlags = 0x0202;
@@ -26,6 +30,7 @@ static constinit std::array<InterruptHandler, 256> IntVec = PowerOnVectors();
 void IntVecReset() {
     IntVec = PowerOnVectors();
 }
+} // namespace dialogkit
 
 void SetIntVec(uint8_t IntNo, InterruptHandler Handler) {
     MachineEntry Entry;
@@ -37,12 +42,14 @@ InterruptHandler GetIntVec(uint8_t IntNo) {
     return IntVec[IntNo];
 }
 
+namespace dialogkit {
 // The trace form of the four words the mouse interface uses.
 static std::string FourWords(const Registers& R) {
     char Text[64];
     std::snprintf(Text, sizeof Text, "AX=%04X BX=%04X CX=%04X DX=%04X", R.AX, R.BX, R.CX, R.DX);
     return Text;
 }
+} // namespace dialogkit
 
 void Intr(uint8_t IntNo, Registers& Regs) {
     MachineCheckStarted();

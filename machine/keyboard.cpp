@@ -17,6 +17,10 @@
 #include "machine/trace.h"
 #include "machine/boot.h"
 
+namespace dialogkit {}
+using namespace dialogkit;
+
+namespace dialogkit {
 // The type-ahead buffer holds this many bytes: 64 keys even when every one
 // is an extended key (two bytes). A key that does not fit is dropped.
 constexpr int KeyBufferSize = 128;
@@ -80,6 +84,7 @@ static KeyResult NextKey(MachineEntry& Entry, uint8_t& Code) {
     ConsoleWrite("^C");
     MachineExit(255);
 }
+} // namespace dialogkit
 
 char ReadKey() {
     MachineCheckStarted();
@@ -104,6 +109,7 @@ bool KeyPressed() {
     return KeyCount > 0;
 }
 
+namespace dialogkit {
 // One key of the line read: a Ctrl-Break stops the program, and so does the
 // end of input, as the run-time's I/O error 100.
 static uint8_t LineKey(MachineEntry& Entry) {
@@ -118,6 +124,7 @@ static uint8_t LineKey(MachineEntry& Entry) {
     }
     return Code;
 }
+} // namespace dialogkit
 
 void ConsoleReadLine(std::string& Line) {
     MachineCheckStarted();
@@ -143,6 +150,7 @@ void ConsoleReadLine(std::string& Line) {
     }
 }
 
+namespace dialogkit {
 // ---- what backends feed in ----
 void InputKey(uint8_t Code) {
     if (ActiveInput().TakesHostEvents) KeyBufferPut(Code);
@@ -155,3 +163,5 @@ void InputExtendedKey(uint8_t Scan) {
 void InputCtrlBreak() {
     CtrlBreakPending = true;
 }
+
+} // namespace dialogkit

@@ -3,6 +3,7 @@
 
 #include "machine/cp437.h"
 
+namespace dialogkit {
 // In the order of PcKey.
 static constexpr PcKeyInfo Keys[] = {
     {"Enter", false, 13},   {"Backspace", false, 8}, {"Tab", false, 9},    {"Escape", false, 27},
@@ -29,3 +30,5 @@ const PcKeyInfo* FindKeyByCode(bool Extended, uint8_t Code) {
         if (K.Extended == Extended && K.Code == Code) return &K;
     return nullptr;
 }
+
+} // namespace dialogkit

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
+namespace dialogkit {
 enum class PcKey : uint8_t {
     Enter,
     Backspace,
@@ -54,3 +55,5 @@ const PcKeyInfo* FindKeyByName(std::string_view Name);
 // The named key that sends Code (a character, or a scan code after 0); null
 // for none.
 const PcKeyInfo* FindKeyByCode(bool Extended, uint8_t Code);
+
+} // namespace dialogkit

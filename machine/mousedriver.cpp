@@ -15,6 +15,7 @@
 #include "machine/trace.h"
 #include "machine/video.h"
 
+namespace dialogkit {
 // A button state is reported for at least this many position reads, so a
 // press and release that came between two polls are both seen.
 constexpr uint32_t HoldPolls = 128;
@@ -247,3 +248,5 @@ void MouseSetButtonsNow(uint16_t Mask) {
     ShownPolls = HoldPolls;
     InputChanges++;
 }
+
+} // namespace dialogkit

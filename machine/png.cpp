@@ -9,6 +9,7 @@
 
 #include "machine/video.h"
 
+namespace dialogkit {
 // Writes the image into an open file; false on any libpng error.
 static bool WritePngStream(FILE* File) {
     png_structp Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -66,3 +67,5 @@ bool VideoWritePng(const char* Path) {
     if (!Ok) std::remove(Target.c_str());
     return Ok;
 }
+
+} // namespace dialogkit

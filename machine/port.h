@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+namespace dialogkit {
 class MachineEntry;
 
 // ---- what shows the screen: the functions every backend supplies ----
@@ -102,3 +103,5 @@ bool KeyBufferPutExtended(uint8_t Scan);
 [[noreturn]] void ExitInputEnded();
 // The window was closed: the program ends at once with exit code 255.
 [[noreturn]] void ExitHostClosed();
+
+} // namespace dialogkit

@@ -14,6 +14,10 @@
 #include "machine/trace.h"
 #include "machine/video.h"
 
+namespace dialogkit {}
+using namespace dialogkit;
+
+namespace dialogkit {
 // ---- the lock ----
 std::atomic<uint32_t> MachineCalls{0};
 std::atomic<int> PendingExit{-1};
@@ -36,6 +40,7 @@ void MachineEntry::Retake() {
     if (ActiveWatch) ActiveWatch->MachineCall();
     if (PendingExit >= 0) MachineExit(PendingExit);
 }
+} // namespace dialogkit
 
 // ---- the one stop path ----
 [[noreturn]] void MachineExit(int Code) {
@@ -62,6 +67,7 @@ void MachineEntry::Retake() {
     _exit(Code);
 }
 
+namespace dialogkit {
 [[noreturn]] void ExitInputEnded() {
     MachineEntry Entry;
     std::fflush(stdout);
@@ -72,3 +78,5 @@ void MachineEntry::Retake() {
 [[noreturn]] void ExitHostClosed() {
     MachineExit(255);
 }
+
+} // namespace dialogkit

@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+namespace dialogkit {
 SettingsRec Settings;
 
 // A decimal number in Min..Max, digits only.
@@ -75,3 +76,5 @@ bool ReadSettings(const std::function<const char*(const char*)>& Lookup, Setting
     Out.Record = Get("DIALOGKIT_RECORD");
     return true;
 }
+
+} // namespace dialogkit

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+namespace dialogkit {
 enum class DisplayChoice { Default, Window, Headless };
 
 // ---- the settings of this run (defaults until MachineStart reads them) ----
@@ -27,3 +28,5 @@ constexpr std::size_t MaxHeapSetting = 1073741824;
 // names the variable and what it accepts.
 bool ReadSettings(const std::function<const char*(const char*)>& Lookup, SettingsRec& Out,
                   std::string& Error);
+
+} // namespace dialogkit

@@ -5,6 +5,7 @@
 
 #include "machine/private/terminal.h"
 
+namespace dialogkit {
 static bool TerminalRaw = false;     // the terminal was switched to raw reads
 static struct termios SavedTerminal; // its settings before
 
@@ -20,3 +21,5 @@ void ConsoleRawMode(bool On) {
         TerminalRaw = false;
     }
 }
+
+} // namespace dialogkit

@@ -11,6 +11,7 @@
 #include "machine/private/run.h"
 #include "machine/trace.h"
 
+namespace dialogkit {
 // A test drives the machine in process, without the start-up: linked into
 // every unit test (the dialogkit_testing object library), this marks it so.
 static const bool InProcessMarked = (MachineInProcess = true);
@@ -86,3 +87,5 @@ uint64_t TestClock() {
     MachineEntry Entry;
     return ClockNow();
 }
+
+} // namespace dialogkit

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+namespace dialogkit {
 // Back to the state before the start-up, as above: driver resident and never
 // reset (counter -1, text-mode range 0..639 x 0..199), heap all free,
 // type-ahead buffer empty, no Ctrl-Break noted, graphics mode off, clock 0,
@@ -63,3 +64,5 @@ void TestTraceStop();
 // ---- the clock ----
 // The virtual clock in milliseconds.
 uint64_t TestClock();
+
+} // namespace dialogkit

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+namespace dialogkit {
 // ---- trace state ----
 static std::FILE* TraceFile = nullptr; // DIALOGKIT_TRACE, when set
 static bool TraceCapturing = false;    // tests: lines also go to TraceBuffer
@@ -56,3 +57,5 @@ void TraceCaptureStop() {
     TraceCapturing = false;
     TraceBuffer.clear();
 }
+
+} // namespace dialogkit

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+namespace dialogkit {
 // Opens the trace file; false when it cannot be written.
 bool TraceOpen(const char* Path);
 // True when a trace is being written (to a file or captured).
@@ -18,3 +19,5 @@ void TraceClose();
 void TraceCaptureStart();
 std::string TraceCaptured();
 void TraceCaptureStop();
+
+} // namespace dialogkit

@@ -9,6 +9,7 @@
 
 #include "machine/private/attach.h"
 
+namespace dialogkit {
 // ---- device state ----
 // One byte per pixel, a palette index 0..15, row-major.
 static uint8_t Framebuffer[ScreenWidth * ScreenHeight];
@@ -58,3 +59,5 @@ bool VideoGraphicsMode() {
 void VideoNoteMode(bool Graphics) {
     GraphicsOn = Graphics;
 }
+
+} // namespace dialogkit

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+namespace dialogkit {
 constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 480;
 
@@ -31,3 +32,5 @@ uint32_t VideoChangeCount();
 // Writes the framebuffer as a 640 x 480 indexed-colour PNG in the palette.
 // Returns false (and writes nothing usable) when the file cannot be written.
 bool VideoWritePng(const char* Path);
+
+} // namespace dialogkit

@@ -10,6 +10,7 @@
 #include "machine/video.h"
 #include "machine/boot.h"
 
+namespace dialogkit {
 bool VideoDisplayAvailable() {
     MachineCheckStarted();
     MachineEntry Entry;
@@ -30,3 +31,5 @@ void VideoSetGraphicsMode(bool On) {
         ActiveDisplay().Close();
     }
 }
+
+} // namespace dialogkit

@@ -15,6 +15,7 @@
 #include "machine/private/run.h"
 #include "machine/video.h"
 
+namespace dialogkit {
 // The main thread making no machine call and no drawing this long is
 // spinning where no input can reach it.
 constexpr auto SpinLimit = std::chrono::seconds(2);
@@ -85,3 +86,5 @@ void StartWatchThreads() {
     std::thread(SignalWaiter, StopSignals()).detach();
     std::thread(Watchdog).detach();
 }
+
+} // namespace dialogkit

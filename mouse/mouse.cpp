@@ -5,13 +5,18 @@
 // it returns; every other word keeps what the previous call left in it.
 #include "dialogkit/mouse.h"
 
+namespace dialogkit {}
+using namespace dialogkit;
+
 // ---- layer state ----
 int16_t MickeyX = 0, MickeyY = 0; // the ratio last set
 Registers MouseRegs = {};         // the register block of every driver call
 bool MousePresent = false;        // set once by InitMouse
 
+namespace dialogkit {
 // The mouse driver's software interrupt.
 constexpr uint8_t MouseInterrupt = 0x33;
+} // namespace dialogkit
 
 bool MouseInstalled() {
     MouseRegs.AX = 0;
@@ -45,6 +50,7 @@ void GetMouse(uint16_t& PointerX, uint16_t& PointerY, uint16_t& ButtonMask) {
     ButtonMask = MouseRegs.BX;
 }
 
+namespace dialogkit {
 // Functions 7 and 8 take the range in CX and DX.
 static void SetRange(uint16_t Function, int16_t Min, int16_t Max) {
     if (!MousePresent) return;
@@ -53,6 +59,7 @@ static void SetRange(uint16_t Function, int16_t Min, int16_t Max) {
     MouseRegs.DX = static_cast<uint16_t>(Max);
     Intr(MouseInterrupt, MouseRegs);
 }
+} // namespace dialogkit
 
 void SetHorizontalRange(int16_t Min, int16_t Max) {
     SetRange(7, Min, Max);

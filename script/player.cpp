@@ -18,6 +18,7 @@
 #include "machine/trace.h"
 #include "machine/video.h"
 
+namespace dialogkit {
 // ---- the script ----
 static std::vector<ScriptCommand> Commands;
 static std::size_t NextCommand = 0; // the first command not yet applied
@@ -174,3 +175,5 @@ bool PlayerLoadFile(const std::string& Path, std::string& Error) {
     return PlayerLoadText(Text, Path, Slash == std::string::npos ? "" : Path.substr(0, Slash + 1),
                           Error);
 }
+
+} // namespace dialogkit

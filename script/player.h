@@ -12,6 +12,7 @@
 
 #include "script/script.h"
 
+namespace dialogkit {
 // Makes Commands the machine's input; `shot` files go to Folder (may be "").
 void PlayerLoad(std::vector<ScriptCommand> Commands, std::string Folder);
 // Parses Text (errors name FileName) and loads it. False, with Error as
@@ -23,3 +24,5 @@ bool PlayerLoadText(std::string_view Text, std::string_view FileName, std::strin
 bool PlayerLoadFile(const std::string& Path, std::string& Error);
 // A script shown in a window plays at the speed of real time.
 void PlayerPaceToWall(bool On);
+
+} // namespace dialogkit

@@ -9,6 +9,7 @@
 #include "machine/keys.h"
 #include "script/script.h"
 
+namespace dialogkit {
 // ---- the script being written ----
 static std::FILE* RecordFile = nullptr;
 static bool RecordFailed = false; // a write went wrong
@@ -162,3 +163,5 @@ bool RecordStop(const char* Why) {
     RecordFile = nullptr;
     return Ok;
 }
+
+} // namespace dialogkit

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
+namespace dialogkit {
 // Starts writing to Path. False (nothing recorded) when it cannot be opened.
 bool RecordStart(const char* Path, const char* Program);
 bool RecordActive();
@@ -29,3 +30,5 @@ void RecordTick(uint64_t Ms);
 
 // Ends the script with a comment saying why. False when writing failed.
 bool RecordStop(const char* Why);
+
+} // namespace dialogkit

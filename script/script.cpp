@@ -8,6 +8,7 @@
 #include "machine/cp437.h"
 #include "machine/keys.h"
 
+namespace dialogkit {
 static bool IsBlank(char C) {
     return C == ' ' || C == '\t';
 }
@@ -268,3 +269,5 @@ bool ParseScript(std::string_view Text, std::string_view FileName,
     }
     return true;
 }
+
+} // namespace dialogkit

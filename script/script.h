@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+namespace dialogkit {
 enum class ScriptOp { Move, Down, Up, Key, ExtendedKey, CtrlBreak, Type, Wait, Shot };
 
 // One command as the player applies it. A click becomes Move, Down, Up.
@@ -35,3 +36,5 @@ constexpr std::size_t ScriptMaxType = 64;
 // false with Error as "FILE:LINE: what is wrong".
 bool ParseScript(std::string_view Text, std::string_view FileName,
                  std::vector<ScriptCommand>& Commands, std::string& Error);
+
+} // namespace dialogkit

@@ -12,6 +12,10 @@
 #include "script/player.h"
 #include "dialogkit/toolkit.h"
 
+namespace dialogkit {}
+using namespace dialogkit;
+
+namespace dialogkit {
 // Where the screen goes: a window by default where one can be had and no
 // script drives the run. The window backend is asked only when it could be
 // chosen (asking may start the host's display libraries).
@@ -28,6 +32,7 @@ static void AttachHost() {
     else
         MachineUseInput(Shown ? HostInput : StdinInput);
 }
+} // namespace dialogkit
 
 void StartMachine(const char* Name) {
     MachineBegin(Name);

@@ -5,6 +5,9 @@
 #include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
 
+namespace dialogkit {}
+using namespace dialogkit;
+
 // Add (any Add but 0) takes slot ButtonCount + 1, draws the button and
 // stores it, leaving State as the slot had it. Drop (Add 0) gives the
 // highest slot back without drawing. Refused, with nothing written: an add

@@ -4,6 +4,9 @@
 #include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
 
+namespace dialogkit {}
+using namespace dialogkit;
+
 // One pass: buttons, close boxes, then the text field.
 void ProcessEvents() {
     PollButtons();

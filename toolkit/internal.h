@@ -6,6 +6,7 @@
 
 #include "dialogkit/toolkit.h"
 
+namespace dialogkit {
 // ---- 16-bit arithmetic ----
 // A coordinate sum as a 16-bit machine forms it: wrapped to signed 16 bits.
 inline int16_t Wrap16(int32_t Value) {
@@ -35,19 +36,25 @@ void StoreControl(ControlRec& Slot, int16_t X1, int16_t Y1, int16_t X2, int16_t 
                   const ShortString& Caption);
 // Polls until the left button alone is no longer down.
 void WaitForRelease();
+} // namespace dialogkit
 
 // ---- drawing recipes (callers bracket them with HidePointer/ShowPointer) ----
 void DrawWindowFace(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_view Title);
 void DrawButtonFace(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_view Caption);
+namespace dialogkit {
 enum class ButtonLook { Raised, Sunken };
-void DrawButtonEdges(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, ButtonLook Look);
+} // namespace dialogkit
+void DrawButtonEdges(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, dialogkit::ButtonLook Look);
 
 // ---- the three steps of the event pass ----
 void PollButtons();
 void PollCloseBoxes();
 void EditTextFields();
 
+namespace dialogkit {
 // ---- text field storage ----
 // Bytes of storage behind each field's Text: the largest capacity a 16-bit
 // field can have ((32767 div 8) - 1 = 4094 characters) and its 0, rounded up.
 constexpr int TextStoreSize = 4096;
+
+} // namespace dialogkit

@@ -10,6 +10,9 @@
 #include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
 
+namespace dialogkit {}
+using namespace dialogkit;
+
 // ---- control tables and counts (zero until InitToolkit) ----
 SlotTable<ControlRec, ControlSlots> Buttons = {nullptr};
 SlotTable<ControlRec, ControlSlots> Windows = {nullptr};
@@ -18,6 +21,7 @@ int16_t WindowCount = 0, ButtonCount = 0;
 // ---- pointer snapshot ----
 uint16_t MouseX = 0, MouseY = 0, MouseButtons = 0;
 
+namespace dialogkit {
 // ---- driver directory, fixed per program before InitToolkit ----
 const char* ToolkitDriverPath = "";
 
@@ -72,6 +76,7 @@ void WaitForRelease() {
     do GetMouse(MouseX, MouseY, MouseButtons);
     while (MouseButtons == 1);
 }
+} // namespace dialogkit
 
 // Tables, graphics mode and the blue desktop, in the fixed start-up order.
 void InitToolkit() {

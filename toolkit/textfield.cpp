@@ -6,9 +6,15 @@
 #include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
 
+namespace dialogkit {}
+using namespace dialogkit;
+
+namespace dialogkit {
 // ---- text field table and its storage (module-level, zero at start) ----
 static FieldRec TextFieldBlock[MaxTextFields];
+} // namespace dialogkit
 SlotTable<FieldRec, MaxTextFields> TextFields = {TextFieldBlock};
+namespace dialogkit {
 // Each slot's Text lives here: room for the largest capacity any field can
 // have, so no append can ever run past it. Module storage rather than a heap
 // block, so an edit never uses up the program's heap.
@@ -16,6 +22,7 @@ static char TextStore[MaxTextFields][TextStoreSize];
 // The key shown at each place of the running edit (places 1 to Count - 1),
 // so a Backspace knows whether the place it clears added to Text.
 static char EditPlaces[TextStoreSize];
+} // namespace dialogkit
 
 // Draws the white box with its dark grey outline and moves the field to
 // slot 1. Leaves the pointer alone, colour 8 and the white fill in force.
@@ -29,6 +36,7 @@ void CreateTextField(int16_t X1, int16_t X2, int16_t Y) {
     TextFields[1].Y = Y;
 }
 
+namespace dialogkit {
 // One edit of the field in Slot, from activation to Enter, pointer hidden.
 // Text always holds what the box shows, except that a key 0 (the first half
 // of an extended key) takes a place and shows its glyph but adds nothing to
@@ -76,6 +84,7 @@ static void EditField(int Slot) {
     Rectangle(X1, Y, X2, Wrap16(Y + 20));
     ShowPointer();
 }
+} // namespace dialogkit
 
 // One reading serves all 20 slots; a left press strictly inside a field's
 // box runs its edit.

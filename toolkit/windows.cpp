@@ -4,6 +4,9 @@
 #include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
 
+namespace dialogkit {}
+using namespace dialogkit;
+
 // Adds the window in slot WindowCount + 1 and draws it. A program may
 // create MaxControls windows; a create beyond that (or with the count
 // pushed below 0) is refused: no count change, no drawing, nothing stored.

@@ -16,6 +16,9 @@
 #include "dialogkit/graph.h"
 #include "machine/video.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 // ---- ratios for the summary lines ----
 static double ClearedRatio = 0, WindowRatio = 0;
 

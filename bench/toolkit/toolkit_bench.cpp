@@ -31,6 +31,9 @@
 #include "script/player.h"
 #include "dialogkit/toolkit.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 

@@ -10,6 +10,9 @@
 
 #include "host/convert.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 namespace {
 
 constexpr int Width = 640, Height = 480, Pitch = Width * 4;

@@ -16,6 +16,7 @@
 #include "machine/keys.h"
 #include "machine/video.h"
 
+namespace dialogkit {
 extern "C" {
 // Is a page attached (a canvas to show the screen on)?
 int dk_page_attached();
@@ -173,3 +174,5 @@ bool VideoWritePng(const char* Path) {
     if (Path == nullptr || *Path == '\0') return false;
     return dk_write_png(Path, VideoFramebuffer(), &VideoPalette()[0][0]) != 0;
 }
+
+} // namespace dialogkit

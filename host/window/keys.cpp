@@ -7,6 +7,7 @@
 #include "machine/cp437.h"
 #include "machine/keys.h"
 
+namespace dialogkit {
 // ---- host keys to the PC's named keys ----
 struct HostKey {
     SDL_Scancode Host;
@@ -123,3 +124,5 @@ std::string PasteToKeys(std::string_view Utf8) {
     }
     return Keys;
 }
+
+} // namespace dialogkit

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+namespace dialogkit {
 // What one host key-down means for the PC keyboard.
 enum class KeyMeaning {
     None,      // nothing (a printable key: its character comes as text)
@@ -28,3 +29,5 @@ std::string TextToKeys(std::string_view Utf8);
 // Clipboard text to keys: as TextToKeys, but a line end (CR, LF or CR LF) is
 // one Enter (13) and a tab is Tab (9).
 std::string PasteToKeys(std::string_view Utf8);
+
+} // namespace dialogkit

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+namespace dialogkit {
 // ---- the loaded library ----
 SdlApi Sdl;
 static std::mutex LoadLock;
@@ -67,3 +68,5 @@ const char* SdlLoadError() {
     std::lock_guard<std::mutex> Lock(LoadLock);
     return LoadFailure.c_str();
 }
+
+} // namespace dialogkit

@@ -11,6 +11,7 @@
 
 #include <string>
 
+namespace dialogkit {
 // ---- every SDL function the backend calls, without its SDL_ prefix ----
 #define SDL_API_FUNCTIONS(X)                                                                       \
     X(AllocFormat)                                                                                 \
@@ -76,3 +77,5 @@ const char* SdlLoadError();
 // the reason in Error, when the library or any function is missing. (The
 // backend loads only SdlLibraryName; other names are for the loader's tests.)
 bool SdlLoadFrom(const char* Name, SdlApi& Api, std::string& Error);
+
+} // namespace dialogkit

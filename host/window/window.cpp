@@ -29,6 +29,7 @@
 #include "machine/video.h"
 #include "script/record.h"
 
+namespace dialogkit {
 // ---- the host display ----
 static int DisplayState = -1;           // -1 not probed yet, 0 none, 1 SDL video up on a display
 static std::recursive_mutex WindowLock; // one poll or mode change at a time
@@ -476,3 +477,5 @@ static const Backend WindowBackendRec{"window",   WindowDisplayAvailable, Window
 const Backend* WindowBackend() {
     return &WindowBackendRec;
 }
+
+} // namespace dialogkit

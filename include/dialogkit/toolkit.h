@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
+// The toolkit's own helpers live in namespace dialogkit; the names of the
+// system (ControlRec, Buttons, InitToolkit, ...) are global.
+namespace dialogkit {
 // ---- strings ----
 // A length-prefixed string of at most 255 characters, held inside the record.
 struct ShortString {
@@ -19,14 +22,6 @@ ShortString MakeShortString(std::string_view Text);
 // The characters a ShortString holds.
 std::string_view ShortStringText(const ShortString& S);
 
-// ---- control records ----
-// One window or one push button; the rectangle is inclusive.
-struct ControlRec {
-    int16_t X1, X2, Y1, Y2;
-    int16_t State; // a button's press toggle; never used for a window
-    ShortString Caption;
-};
-
 // A table indexed from 1 to Slots over a block of Slots records. An index
 // outside the table, or a table not yet allocated, stops the process rather
 // than touch foreign memory.
@@ -36,19 +31,37 @@ template <typename Rec, int Slots> struct SlotTable {
     static constexpr int Size = Slots;
 };
 
-constexpr int16_t MaxControls = 40; // windows and buttons a program may create
-constexpr int ControlSlots = 41;    // records in each control block
-
-// ---- toolkit state ----
-extern SlotTable<ControlRec, ControlSlots> Buttons; // heap block, allocated first
-extern SlotTable<ControlRec, ControlSlots> Windows; // heap block, allocated second
-extern int16_t WindowCount, ButtonCount;
-extern uint16_t MouseX, MouseY; // pointer snapshot, as GetMouse last gave it
-extern uint16_t MouseButtons;   // button mask; only the value 1 counts as a press
+constexpr int ControlSlots = 41; // records in each control block
 
 // Directory InitToolkit hands the graphics library for its driver file
 // ("" = the current directory only). The program entry point sets it.
 extern const char* ToolkitDriverPath;
+
+// ---- table access ----
+[[noreturn]] void SlotOutOfRange(int Slot, int Slots);
+
+template <typename Rec, int Slots> Rec& SlotTable<Rec, Slots>::operator[](int Slot) const {
+    if (Slot < 1 || Slot > Slots || !Block) SlotOutOfRange(Slot, Slots);
+    return Block[Slot - 1];
+}
+} // namespace dialogkit
+
+// ---- control records ----
+// One window or one push button; the rectangle is inclusive.
+struct ControlRec {
+    int16_t X1, X2, Y1, Y2;
+    int16_t State; // a button's press toggle; never used for a window
+    dialogkit::ShortString Caption;
+};
+
+constexpr int16_t MaxControls = 40; // windows and buttons a program may create
+
+// ---- toolkit state ----
+extern dialogkit::SlotTable<ControlRec, dialogkit::ControlSlots> Buttons; // heap block, allocated first
+extern dialogkit::SlotTable<ControlRec, dialogkit::ControlSlots> Windows; // heap block, allocated second
+extern int16_t WindowCount, ButtonCount;
+extern uint16_t MouseX, MouseY; // pointer snapshot, as GetMouse last gave it
+extern uint16_t MouseButtons;   // button mask; only the value 1 counts as a press
 
 // ---- text fields ----
 // One text field: the box runs from (X1, Y) to (X2, Y + 20).
@@ -58,7 +71,7 @@ struct FieldRec {
 };
 
 constexpr int16_t MaxTextFields = 20;
-extern SlotTable<FieldRec, MaxTextFields> TextFields; // module-level, zero at start
+extern dialogkit::SlotTable<FieldRec, MaxTextFields> TextFields; // module-level, zero at start
 
 // ---- operations ----
 void InitToolkit();
@@ -68,11 +81,3 @@ void CreateButton(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_vi
 void CreateTextField(int16_t X1, int16_t X2, int16_t Y);
 void ProcessEvents();
 void RedrawAll();
-
-// ---- table access ----
-[[noreturn]] void SlotOutOfRange(int Slot, int Slots);
-
-template <typename Rec, int Slots> Rec& SlotTable<Rec, Slots>::operator[](int Slot) const {
-    if (Slot < 1 || Slot > Slots || !Block) SlotOutOfRange(Slot, Slots);
-    return Block[Slot - 1];
-}

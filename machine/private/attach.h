@@ -5,6 +5,7 @@
 
 #include "machine/port.h"
 
+namespace dialogkit {
 const Backend& ActiveDisplay();
 const InputSource& ActiveInput();
 // Graphics mode can be entered (the display asked for can be had).
@@ -17,3 +18,5 @@ extern const OutsideWatch* ActiveWatch;
 extern std::string ProgramTitle;
 // Back to the power-on attachment: no display, memory input.
 void AttachReset();
+
+} // namespace dialogkit

@@ -3,5 +3,8 @@
 #pragma once
 #include <string_view>
 
+namespace dialogkit {
 // Writes console text without taking the lock (callers hold it).
 void ConsoleOut(std::string_view Text);
+
+} // namespace dialogkit

@@ -2,5 +2,8 @@
 #pragma once
 #include <cstddef>
 
+namespace dialogkit {
 // A heap of Bytes, all free; blocks handed out before stay valid.
 void HeapReset(std::size_t Bytes);
+
+} // namespace dialogkit

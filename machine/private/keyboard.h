@@ -3,7 +3,10 @@
 #pragma once
 #include <atomic>
 
+namespace dialogkit {
 // A Ctrl-Break noted and not yet acted on.
 extern std::atomic<bool> CtrlBreakPending;
 // Empty, no Ctrl-Break noted.
 void KeyBufferClear();
+
+} // namespace dialogkit

@@ -7,6 +7,7 @@
 
 struct Registers;
 
+namespace dialogkit {
 // The driver's entry behind interrupt 33h.
 void MouseDriverInterrupt(Registers& Regs);
 // A video-mode change: range to the whole screen of the new mode.
@@ -20,3 +21,5 @@ void MouseSetButtonsNow(uint16_t Mask);
 
 // What the driver holds (counter, range, pointer, buttons, settings).
 TestMouseState MouseDriverSnapshot();
+
+} // namespace dialogkit

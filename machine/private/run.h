@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 
+namespace dialogkit {
 // One lock guards every machine entry (mouse-driver call, key read, line
 // read, mode change, exit), so a second thread (watchdog, signals) can stop
 // the program safely. It is recursive: a stop can come from inside an entry.
@@ -28,3 +29,5 @@ class MachineEntry {
 extern std::atomic<uint32_t> MachineCalls; // machine entries so far (watchdog)
 extern std::atomic<int> PendingExit;       // -1, or a code another thread asks for
 extern std::atomic<bool> WaitingForHost;   // main thread blocked on host input
+
+} // namespace dialogkit

@@ -2,4 +2,7 @@
 // to machine/ (video.cpp).
 #pragma once
 
+namespace dialogkit {
 void VideoNoteMode(bool Graphics);
+
+} // namespace dialogkit

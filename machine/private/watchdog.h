@@ -3,8 +3,11 @@
 #pragma once
 #include <signal.h>
 
+namespace dialogkit {
 // SIGINT and SIGTERM, blocked in every thread from the start (threads a
 // backend creates inherit it), so only the signal waiter takes them.
 sigset_t StopSignals();
 // The signal waiter and the watchdog, detached.
 void StartWatchThreads();
+
+} // namespace dialogkit

@@ -20,6 +20,9 @@
 #include "dialogkit/graph.h"
 #include "tests/fuzz/fuzz_input.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 // Value of one hex digit, or -1.
 static int HexValue(char C) {
     if (C >= '0' && C <= '9') return C - '0';

@@ -8,6 +8,9 @@
 
 #include "machine/video.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 bool ScreenHoldsColoursOnly() {
     const uint8_t* Screen = VideoFramebuffer();
     uint64_t High = 0;

@@ -10,6 +10,9 @@
 #include "script/script.h"
 #include "tests/fuzz/fuzz_input.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 // True when Name ends in ".png" in any case and has more before it.
 static bool EndsWithPng(const std::string& Name) {
     if (Name.size() <= 4) return false;

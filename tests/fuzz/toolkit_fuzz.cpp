@@ -33,6 +33,9 @@
 #include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 // ---- the scripted mouse driver on interrupt 33h ----
 // One state of the pointer, reported for Reads position reads in a row.
 struct PointerState {

@@ -14,6 +14,9 @@
 #include "machine/testing.h"
 #include "machine/video.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 // The driver text the build writes.
 static std::string BuildDriverText() {
     std::ifstream In(std::string(DIALOGKIT_DRIVER_DIR) + "/vga16.drv", std::ios::binary);

@@ -7,6 +7,9 @@
 #include "graphics/graph_state.h"
 #include "tests/graphics/graph_fixture.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 // The reference: pixel by pixel from a plain stack, 4-connected, every
 // pixel not of Border, painted in Colour. Plain arrays keep it quick in
 // unoptimised sanitizer builds; each pixel is pushed at most once.

@@ -11,6 +11,9 @@
 #include "dialogkit/graph.h"
 #include "machine/video.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 // Graphics mode entered with the build's driver file, screen cleared.
 class GraphTest : public ::testing::Test {
   protected:

@@ -3,6 +3,9 @@
 
 #include "tests/graphics/graph_fixture.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 TEST_F(GraphTest, ImageSizeOfRegions) {
     struct SizeCase {
         int X1, Y1, X2, Y2;

@@ -9,6 +9,9 @@
 
 #include "tests/graphics/graph_fixture.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 // A decoded PNG file.
 struct PngImage {
     png_uint_32 Width = 0, Height = 0;

@@ -6,6 +6,9 @@
 
 #include "tests/graphics/graph_fixture.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 using PixelSet = std::set<std::pair<int, int>>;
 
 // Every pixel of a colour on the screen.

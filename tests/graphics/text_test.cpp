@@ -7,6 +7,9 @@
 #include "graphics/font8x8.h"
 #include "tests/graphics/graph_fixture.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 // The lit pixels of the screen as offsets from (X, Y), in an area W x H.
 static std::string Ink(int X, int Y, int W, int H) {
     std::string Out;

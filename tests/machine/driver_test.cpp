@@ -11,6 +11,9 @@
 #include "machine/testing.h"
 #include "machine/video.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 namespace {
 
 class Driver : public ::testing::Test {

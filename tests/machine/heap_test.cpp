@@ -7,6 +7,9 @@
 
 #include "machine/testing.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 namespace {
 
 class Heap : public ::testing::Test {

@@ -7,6 +7,9 @@
 #include "machine/port.h"
 #include "machine/testing.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 namespace {
 
 class Keyboard : public ::testing::Test {

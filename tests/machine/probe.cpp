@@ -27,6 +27,9 @@
 #include "dialogkit/mouse.h"
 #include "dialogkit/program.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 static const char* Scenario = "start";
 static int ExitCode = 0;
 static std::atomic<int> Spinner{0};

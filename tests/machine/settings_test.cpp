@@ -6,6 +6,9 @@
 
 #include <map>
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 namespace {
 
 bool Read(const std::map<std::string, std::string>& Env, SettingsRec& Out, std::string& Error) {

@@ -12,6 +12,9 @@
 #include "machine/testing.h"
 #include "machine/video.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 namespace {
 
 // ---- a recording driver: keeps every call and answers as told ----

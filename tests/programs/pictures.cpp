@@ -4,6 +4,9 @@
 
 #include "graphics/font8x8.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 // ---- primitives ----
 Picture Filled(uint8_t Colour) {
     Picture P;

@@ -5,6 +5,9 @@
 #include "tests/programs/pictures.h"
 #include "dialogkit/toolkit.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 namespace {
 
 const char* const NoGraphics = "BGI Error: Graphics not initialized (use InitGraph)";

@@ -22,6 +22,9 @@
 #include "script/script.h"
 #include "tests/robustness/run.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 namespace {
 
 const char* const NoGraphics = "BGI Error: Graphics not initialized (use InitGraph)\n";

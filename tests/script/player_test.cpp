@@ -8,6 +8,9 @@
 #include "machine/video.h"
 #include "script/player.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 namespace {
 
 class Player : public ::testing::Test {

@@ -7,6 +7,9 @@
 
 #include "script/script.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 // Parses Text and checks the result keeps the parser's promises.
 static void CheckPromises(std::string_view Text) {
     std::vector<ScriptCommand> Commands;

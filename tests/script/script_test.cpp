@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 namespace {
 
 std::vector<ScriptCommand> Parse(std::string_view Text) {

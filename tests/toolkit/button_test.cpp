@@ -4,6 +4,9 @@
 #include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 // The raised face: edges with their corner pixels, light grey inside and
 // the caption centred by truncating halves, for even, odd and inverted
 // sizes.

@@ -6,6 +6,9 @@
 #include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 // The demonstration dialog: window, "Okay", "Cancel" and the text field.
 class DialogTest : public ToolkitTest {
   protected:

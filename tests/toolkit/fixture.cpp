@@ -13,6 +13,9 @@
 #include "dialogkit/mouse.h"
 #include "dialogkit/toolkit.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 // ---- recording driver state ----
 static std::vector<PointerState> Played;
 static std::size_t PlayedPos = 0;

@@ -11,6 +11,9 @@
 #include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 // Start-up clears both counts, sets State in slots 1 to 40 and paints
 // every pixel blue with one hide and one show.
 TEST_F(ToolkitTest, StartUpStateAndDesktop) {

@@ -5,6 +5,9 @@
 #include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 // Every slot of both tables holds a small control in its own place.
 static void FillTables() {
     for (int i = 1; i <= ControlSlots; ++i) {

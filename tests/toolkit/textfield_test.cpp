@@ -8,6 +8,9 @@
 #include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 // ---- the demonstration field (60, 200)-(200, 220) ----
 // The box at rest or during an edit.
 static void PaintBox(Picture& P, uint8_t Outline) {

@@ -8,6 +8,9 @@
 
 #include "host/convert.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 namespace {
 
 using ConvertFn = void (*)(const uint8_t*, int, int, uint8_t*, int, const uint32_t (&)[16]);

@@ -6,6 +6,9 @@
 
 #include "host/cursor.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 namespace {
 
 // 'B', 'W' or ' ' for one pixel of the built bits.

@@ -5,6 +5,9 @@
 
 #include "host/window/keys.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 namespace {
 
 struct KeyCase {

@@ -4,6 +4,9 @@
 
 #include "host/layout.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 namespace {
 
 TEST(FitScale, LargestThatFitsWithinTheLimit) {

@@ -13,6 +13,9 @@
 #include "script/record.h"
 #include "script/script.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 namespace {
 
 // A recording in a file of its own; Text() reads it back after Stop.

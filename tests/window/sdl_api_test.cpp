@@ -8,6 +8,9 @@
 
 #include "host/window/sdl_api.h"
 
+// The internals the tests reach live in namespace dialogkit.
+using namespace dialogkit;
+
 namespace {
 
 // How many pointers of the table are set.
