@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and benchmarking need,
 # but only those that are missing. Quiet when everything is there.
+#   tools/setup.sh            the native build's packages
+#   tools/setup.sh PKG...     just these (tools/setup-web.sh names its own)
 set -eu
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xdotool libx11-dev valgrind clang libclang-rt-14-dev)
+[ $# -gt 0 ] && packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
