@@ -1,8 +1,12 @@
 // toolkit_bench.cpp - how the toolkit and the demonstration keep pace.
 //
 //   RedrawAll        the full redraw of the demonstration screen; its
-//                    counter x_memset is its time over that of a memset of
-//                    the framebuffer measured in the same run (goal <= 10).
+//                    counter x_floor is its time over that of a memset of
+//                    the framebuffer measured in the same iteration.
+//   Png              the screenshot of the demonstration screen, written to
+//                    /dev/null; x_floor is its time over zlib level 1 of
+//                    the 307,200 screen bytes in the same iteration, and
+//                    png_bytes the size of the file.
 //   ReplayInProcess  examples/demo.script replayed headless, without trace
 //                    or screenshots, in this process: virtual seconds per
 //                    wall second (goal >= 1000).
@@ -13,6 +17,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -85,9 +90,45 @@ static void RedrawAllBench(benchmark::State& State) {
     const double Memset = MedianOf(Memsets), Redraw = MedianOf(Redraws);
     State.counters["memset_us"] = Memset * 1e6;
     State.counters["redraw_us"] = Redraw * 1e6;
-    State.counters["x_memset"] = Redraw / Memset;
+    State.counters["x_floor"] = Redraw / Memset;
 }
 BENCHMARK(RedrawAllBench)->Name("RedrawAll")->Unit(benchmark::kMicrosecond);
+
+// ---- the screenshot ----
+static void PngBench(benchmark::State& State) {
+    BuildDemoScreen();
+    RedrawAll();
+    const fs::path Shot = fs::temp_directory_path() / "dialogkit-png-bench.png";
+    if (!VideoWritePng(Shot.string().c_str())) {
+        State.SkipWithError("the screenshot could not be written");
+        return;
+    }
+    const double FileBytes = static_cast<double>(fs::file_size(Shot));
+    fs::remove(Shot);
+    const uint8_t* Frame = VideoFramebuffer();
+    const uLong ScreenBytes = ScreenWidth * ScreenHeight;
+    std::vector<Bytef> Packed(compressBound(ScreenBytes));
+    std::vector<double> Floors, Shots;
+    bool Ok = true;
+    for (auto _ : State) {
+        const auto T0 = Clock::now();
+        uLongf PackedBytes = static_cast<uLongf>(Packed.size());
+        Ok = compress2(Packed.data(), &PackedBytes, Frame, ScreenBytes, 1) == Z_OK && Ok;
+        benchmark::DoNotOptimize(Packed.data());
+        const auto T1 = Clock::now();
+        Ok = VideoWritePng("/dev/null") && Ok;
+        const auto T2 = Clock::now();
+        Floors.push_back(std::chrono::duration<double>(T1 - T0).count());
+        Shots.push_back(std::chrono::duration<double>(T2 - T1).count());
+    }
+    if (!Ok) State.SkipWithError("a screenshot or the zlib floor failed");
+    const double Floor = MedianOf(Floors), Write = MedianOf(Shots);
+    State.counters["zlib1_us"] = Floor * 1e6;
+    State.counters["png_us"] = Write * 1e6;
+    State.counters["x_floor"] = Write / Floor;
+    State.counters["png_bytes"] = FileBytes;
+}
+BENCHMARK(PngBench)->Name("Png")->Unit(benchmark::kMicrosecond);
 
 static void MemsetBench(benchmark::State& State) {
     BuildDemoScreen();

@@ -1,9 +1,10 @@
 // convert_bench.cpp - converting a 640 x 480 frame of palette indices to
 // 32-bit pixels, each form timed beside a memset of the same 1.2 MB of
-// pixels in the same loop. The counter "ratio" is conversion time over
-// memset time (goal: at most 2 for the form in use).
+// pixels in the same iteration. The counter x_floor is the ratio of the
+// median conversion time to the median memset time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -36,7 +37,7 @@ void RunBeside(benchmark::State& State, ConvertFn Convert) {
     const std::vector<uint8_t> Frame = SampleFrame();
     std::vector<uint8_t> Pixels(static_cast<size_t>(Pitch) * Height);
     using Clock = std::chrono::steady_clock;
-    Clock::duration ConvertTime{}, MemsetTime{};
+    std::vector<double> ConvertTimes, MemsetTimes;
     for (auto _ : State) {
         const auto T0 = Clock::now();
         std::memset(Pixels.data(), static_cast<int>(State.iterations() & 0x7F), Pixels.size());
@@ -45,16 +46,17 @@ void RunBeside(benchmark::State& State, ConvertFn Convert) {
         Convert(Frame.data(), Width, Height, Pixels.data(), Pitch, Colours);
         benchmark::ClobberMemory();
         const auto T2 = Clock::now();
-        MemsetTime += T1 - T0;
-        ConvertTime += T2 - T1;
+        MemsetTimes.push_back(std::chrono::duration<double, std::micro>(T1 - T0).count());
+        ConvertTimes.push_back(std::chrono::duration<double, std::micro>(T2 - T1).count());
     }
-    const double Iterations = static_cast<double>(State.iterations());
-    const auto Micro = [&](Clock::duration D) {
-        return std::chrono::duration<double, std::micro>(D).count() / Iterations;
+    const auto Median = [](std::vector<double>& Values) {
+        std::nth_element(Values.begin(), Values.begin() + Values.size() / 2, Values.end());
+        return Values[Values.size() / 2];
     };
-    State.counters["memset_us"] = Micro(MemsetTime);
-    State.counters["convert_us"] = Micro(ConvertTime);
-    State.counters["ratio"] = Micro(ConvertTime) / Micro(MemsetTime);
+    const double Memset = Median(MemsetTimes), Converted = Median(ConvertTimes);
+    State.counters["memset_us"] = Memset;
+    State.counters["convert_us"] = Converted;
+    State.counters["x_floor"] = Converted / Memset;
     State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * Pitch * Height);
 }
 
