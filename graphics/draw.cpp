@@ -13,8 +13,7 @@ using namespace dialogkit;
 namespace dialogkit {
 // One row span, already on the screen.
 void PaintSpan(int X1, int X2, int Y, uint8_t Colour) {
-    std::memset(VideoFramebuffer() + Y * ScreenWidth + X1, Colour,
-                static_cast<size_t>(X2 - X1 + 1));
+    PaintRow(VideoFramebuffer() + Y * ScreenWidth + X1, static_cast<size_t>(X2 - X1 + 1), Colour);
 }
 
 // A filled rectangle, normalised and clipped.
@@ -39,7 +38,7 @@ bool PaintBlock(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint8_t Colour) 
         return true;
     }
     const size_t Span = static_cast<size_t>(X2 - X1 + 1);
-    for (int32_t y = Y1; y <= Y2; ++y, Pixel += ScreenWidth) std::memset(Pixel, Colour, Span);
+    for (int32_t y = Y1; y <= Y2; ++y, Pixel += ScreenWidth) PaintRow(Pixel, Span, Colour);
     return true;
 }
 

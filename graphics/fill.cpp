@@ -3,7 +3,7 @@
 //
 // The area is made of maximal runs of non-border pixels on each row. Each
 // run is found and painted in one pass over its pixels (32 at a time where
-// the processor has AVX2, else memchr then memset) and marked visited by one
+// the processor has AVX2, else memchr then PaintRow) and marked visited by one
 // bit at its left end. A run found from a neighbour row (its parent) looks
 // for new runs in the row beyond it, and back in the parent row only where
 // it sticks out past the parent's ends: inside them the parent row is the
@@ -63,11 +63,11 @@ static int SkipBorderPlain(const uint8_t* Row, int X, int Last, uint8_t Border) 
 // Paints from column X rightwards up to the first Border pixel or the row's
 // end, looking at each pixel once; returns the last column painted. Each
 // block is read before it is written, so a fill in the border colour works.
-// Portable form: find the end, then paint.
+// Portable form: find the end with memchr, then paint.
 static int PaintToBorderPlain(uint8_t* Row, int X, int Width, uint8_t Border, uint8_t Colour) {
     const void* End = std::memchr(Row + X, Border, static_cast<size_t>(Width - X));
     int Right = End ? static_cast<int>(static_cast<const uint8_t*>(End) - Row) - 1 : Width - 1;
-    std::memset(Row + X, Colour, static_cast<size_t>(Right - X + 1));
+    PaintRow(Row + X, static_cast<size_t>(Right - X + 1), Colour);
     return Right;
 }
 
@@ -219,7 +219,7 @@ __attribute__((always_inline)) inline void FillFrom(uint8_t* Pixels, uint8_t Bor
             } else {
                 Visited[Bit >> 3] |= Mask;
                 Marks[MarkCount++] = Bit >> 3;
-                if (Left < X) std::memset(Row + Left, Colour, static_cast<size_t>(X - Left));
+                if (Left < X) PaintRow(Row + Left, static_cast<size_t>(X - Left), Colour);
                 Right = Paint(Row, X, Width, Border, Colour);
                 Queue(FillRun{Y, Left, Right, PL, PR, Dir});
             }

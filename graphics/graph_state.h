@@ -1,7 +1,9 @@
 // graph_state.h - the graphics library's module state, shared by its source
 // files. Internal to graphics/: the system's code uses graph.h only.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace dialogkit {
 // ---- mode and result ----
@@ -27,6 +29,36 @@ uint8_t FillValue();
 // Sets every drawing and text setting to its value after InitGraph.
 void ResetGraphSettings();
 
+// Count bytes from Pixel set to Colour, as memset does, written as a few
+// plain stores: 16 bytes a store, the last one overlapping the one before,
+// and two overlapping stores of 8, 4, 2 or 1 bytes under 16. Nothing outside
+// the Count bytes is written. The compiler turns a memset of a length it
+// does not know into `rep stos`, which takes some ten nanoseconds to start:
+// longer than painting a short row.
+inline void PaintRow(uint8_t* Pixel, size_t Count, uint8_t Colour) {
+    using Block = uint8_t __attribute__((vector_size(16)));
+    if (Count >= 16) {
+        const Block Fill = Block{} + Colour; // Colour in every byte
+        uint8_t* const Last = Pixel + Count - 16;
+        for (; Pixel < Last; Pixel += 16) std::memcpy(Pixel, &Fill, 16);
+        std::memcpy(Last, &Fill, 16);
+        return;
+    }
+    const uint64_t Word = 0x0101010101010101ULL * Colour;
+    if (Count >= 8) {
+        std::memcpy(Pixel, &Word, 8);
+        std::memcpy(Pixel + Count - 8, &Word, 8);
+    } else if (Count >= 4) {
+        std::memcpy(Pixel, &Word, 4);
+        std::memcpy(Pixel + Count - 4, &Word, 4);
+    } else if (Count >= 2) {
+        std::memcpy(Pixel, &Word, 2);
+        std::memcpy(Pixel + Count - 2, &Word, 2);
+    } else if (Count == 1) {
+        *Pixel = Colour;
+    }
+}
+
 // Paints columns X1..X2 of row Y (already clipped, X1 <= X2) in Colour.
 void PaintSpan(int X1, int X2, int Y, uint8_t Colour);
 
@@ -34,7 +66,7 @@ void PaintSpan(int X1, int X2, int Y, uint8_t Colour);
 // pixel lay on the screen. Coordinates may be anything in 32 bits.
 bool PaintBlock(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint8_t Colour);
 
-// FloodFill's run scan: true forces the portable form (memchr, memset) even
+// FloodFill's run scan: true forces the portable form (memchr, PaintRow) even
 // where the processor has a faster one; for tests.
 void FillUsePortableScan(bool Portable);
 

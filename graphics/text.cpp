@@ -121,8 +121,9 @@ static bool PaintGlyph(int64_t X, int64_t Y, uint8_t Code, int Scale, bool Uprig
                 int64_t X1 = X + int64_t{Col} * Scale, X2 = X1 + Scale - 1;
                 if (X1 < 0) X1 = 0;
                 if (X2 >= ScreenWidth) X2 = ScreenWidth - 1;
-                for (int64_t x = X1; x <= X2; ++x) Row[x] = Colour;
-                Drawn = Drawn || X1 <= X2;
+                if (X1 > X2) continue;
+                PaintRow(Row + X1, static_cast<size_t>(X2 - X1 + 1), Colour);
+                Drawn = true;
             }
         }
     }

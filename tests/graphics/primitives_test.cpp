@@ -209,6 +209,32 @@ TEST_F(GraphTest, BarFillsInclusiveClippedAndNormalised) {
     EXPECT_EQ(Area(1, 2, 5, 8), "00000\n06660\n06660\n06660\n06660\n06660\n00000\n");
 }
 
+// Bars of every width from 1 to 80 and some wide ones, at random places
+// (partly off each edge too) over a random picture, against a plain
+// pixel-by-pixel reference: exactly the clipped rectangle changes.
+TEST_F(GraphTest, BarsMatchAPixelByPixelReference) {
+    std::mt19937 Random(11);
+    for (int i = 0; i < ScreenWidth * ScreenHeight; ++i)
+        VideoFramebuffer()[i] = uint8_t(Random() % 16);
+    std::vector<uint8_t> Expected = Snapshot();
+    for (int n = 0; n < 400; ++n) {
+        int Width = n < 320 ? n % 80 + 1 : int(Random() % 700) + 1;
+        int Height = int(Random() % 12) + 1;
+        int X1 = int(Random() % (ScreenWidth + 2 * Width)) - Width;
+        int Y1 = int(Random() % (ScreenHeight + 2 * Height)) - Height;
+        int X2 = X1 + Width - 1, Y2 = Y1 + Height - 1;
+        uint8_t Colour = uint8_t(Random() % 16);
+        for (int y = std::max(Y1, 0); y <= std::min(Y2, ScreenHeight - 1); ++y)
+            for (int x = std::max(X1, 0); x <= std::min(X2, ScreenWidth - 1); ++x)
+                Expected[size_t(y) * ScreenWidth + x] = Colour;
+        SetFillStyle(SolidFill, Colour);
+        if (n % 2) std::swap(X1, X2); // corners in either order
+        Bar(int16_t(X1), int16_t(Y1), int16_t(X2), int16_t(Y2));
+        ASSERT_TRUE(Snapshot() == Expected)
+            << "bar " << n << ": " << X1 << "," << Y1 << " " << X2 << "," << Y2;
+    }
+}
+
 TEST_F(GraphTest, FillPatternsAndColourNumbers) {
     Bar(0, 0, 9, 0); // white
     SetFillStyle(EmptyFill, 5);
