@@ -70,4 +70,7 @@ bool PaintBlock(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint8_t Colour);
 // where the processor has a faster one; for tests.
 void FillUsePortableScan(bool Portable);
 
+// GetImage's packing of pixels into planes: true forces the portable form
+// (eight pixels a step) even where the processor has a faster one; for tests.
+void ImageUsePortablePack(bool Portable);
 } // namespace dialogkit

@@ -2,6 +2,7 @@
 // (docs/graphics.md): a 4-byte header with width - 1 and height - 1 as
 // little-endian 16-bit words, then for each row four bit planes (bit 0 of
 // the colour first), each ceil(width / 8) bytes, leftmost pixel in bit 7.
+// Rows are packed 32 pixels a step where the processor has AVX2, else 8.
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -9,6 +10,10 @@
 #include "dialogkit/graph.h"
 #include "graphics/graph_state.h"
 #include "machine/video.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace dialogkit {}
 using namespace dialogkit;
@@ -34,8 +39,84 @@ uint16_t ImageSize(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     return PlanarSize(Width, Height);
 }
 
+// ---- packing a row into its four planes ----
+// Pack(Pixels, Count, Planes, PlaneBytes) turns Count pixels, read from
+// Pixels[0..Count), into ceil(Count / 8) bytes of each plane: plane N at
+// Planes + N * PlaneBytes, bit N of each pixel's colour, leftmost pixel in
+// bit 7 of each byte. Bits past Count are 0.
+using PackFunction = void (*)(const uint8_t*, int64_t, uint8_t*, int64_t);
+
+// Plane bytes of eight pixels, the leftmost the lowest byte of Word. Bit
+// Plane of byte j moves to bit 8 j; the multiply then moves bit 8 j to bit
+// 63 - j (the product's terms lie at 8 j + 9 k, all distinct, so nothing
+// carries), and the top byte is the plane byte.
+static inline uint8_t PlaneByte(uint64_t Word, int Plane) {
+    const uint64_t Bits = (Word >> Plane) & 0x0101010101010101ULL;
+    return static_cast<uint8_t>((Bits * 0x8040201008040201ULL) >> 56);
+}
+
+// Eight pixels a step; the last step's missing pixels read as colour 0.
+static void PackPlain(const uint8_t* Pixels, int64_t Count, uint8_t* Planes, int64_t PlaneBytes) {
+    for (int64_t i = 0, Byte = 0; i < Count; i += 8, ++Byte) {
+        uint8_t Eight[8] = {};
+        std::memcpy(Eight, Pixels + i, static_cast<size_t>(Count - i < 8 ? Count - i : 8));
+        uint64_t Word = 0;
+        for (int j = 7; j >= 0; --j) Word = Word << 8 | Eight[j]; // pixel j in byte j
+        for (int Plane = 0; Plane < 4; ++Plane)
+            Planes[Plane * PlaneBytes + Byte] = PlaneByte(Word, Plane);
+    }
+}
+
+#if defined(__x86_64__)
+// 32 pixels a step: the pixels of each group of eight put in reverse order,
+// each plane's bit shifted to the top of its byte, and the 32 top bits
+// gathered (movemask): byte j of the mask holds pixels 8 j .. 8 j + 7 with
+// the leftmost in bit 7. The rest of the row as the plain form.
+__attribute__((target("avx2"))) static void PackAvx2(const uint8_t* Pixels, int64_t Count,
+                                                     uint8_t* Planes, int64_t PlaneBytes) {
+    const __m256i Reverse = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8,
+                                             7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+    int64_t i = 0;
+    for (; i + 32 <= Count; i += 32) {
+        const __m256i Block = _mm256_shuffle_epi8(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Pixels + i)), Reverse);
+        // A 16-bit shift by at most 7 keeps each byte's top bit from its own byte.
+        const uint32_t Bits[4] = {
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(Block, 7))),
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(Block, 6))),
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(Block, 5))),
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(Block, 4)))};
+        for (int Plane = 0; Plane < 4; ++Plane) {
+            uint8_t Bytes[4] = {
+                static_cast<uint8_t>(Bits[Plane]), static_cast<uint8_t>(Bits[Plane] >> 8),
+                static_cast<uint8_t>(Bits[Plane] >> 16), static_cast<uint8_t>(Bits[Plane] >> 24)};
+            std::memcpy(Planes + Plane * PlaneBytes + i / 8, Bytes, 4);
+        }
+    }
+    if (i < Count) PackPlain(Pixels + i, Count - i, Planes + i / 8, PlaneBytes);
+}
+#endif
+
+// The form for this processor, chosen once (as the fill chooses its own).
+static PackFunction ChoosePack() {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return PackAvx2;
+#endif
+    return PackPlain;
+}
+static PackFunction PackRow = ChoosePack();
+
+// Tests run GetImage with either form.
+void ImageUsePortablePack(bool Portable) {
+    PackRow = Portable ? PackPlain : ChoosePack();
+}
+
 // Writes exactly ImageSize bytes (nothing when that is 0). Pixels of the
-// region that lie off the screen are stored as colour 0.
+// region that lie off the screen are stored as colour 0. The clip is worked
+// out once per row: a row wholly on the screen is packed straight from the
+// framebuffer; of any other row only the on-screen columns are, from a
+// copy padded with colour 0 to whole plane bytes.
 void GetImage(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, void* Buffer) {
     RequireGraphics();
     int32_t Left = X1, Right = X2, Top = Y1, Bottom = Y2;
@@ -45,24 +126,33 @@ void GetImage(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, void* Buffer) {
     uint16_t Size = PlanarSize(Width, Height);
     if (Size == 0 || Buffer == nullptr) return;
     uint8_t* Out = static_cast<uint8_t*>(Buffer);
-    std::memset(Out, 0, Size);
+    // Every byte of an on-screen row is written; the rest start as 0.
+    const bool Inside = Left >= 0 && Right < ScreenWidth && Top >= 0 && Bottom < ScreenHeight;
+    if (!Inside) std::memset(Out, 0, Size);
     Out[0] = static_cast<uint8_t>((Width - 1) & 0xFF);
     Out[1] = static_cast<uint8_t>((Width - 1) >> 8);
     Out[2] = static_cast<uint8_t>((Height - 1) & 0xFF);
     Out[3] = static_cast<uint8_t>((Height - 1) >> 8);
-    int64_t PlaneBytes = (Width + 7) / 8;
+    const int64_t PlaneBytes = (Width + 7) / 8;
+    // Image columns First..Last are on the screen; rows FirstRow..LastRow.
+    const int64_t First = Left < 0 ? -int64_t{Left} : 0;
+    const int64_t Last = Right >= ScreenWidth ? ScreenWidth - 1 - int64_t{Left} : Width - 1;
+    const int64_t FirstRow = Top < 0 ? -int64_t{Top} : 0;
+    const int64_t LastRow = Bottom >= ScreenHeight ? ScreenHeight - 1 - int64_t{Top} : Height - 1;
+    if (First > Last) return;
     const uint8_t* Pixels = VideoFramebuffer();
-    for (int32_t Row = 0; Row < Height; ++Row) {
-        int32_t Y = Top + Row;
-        if (Y < 0 || Y >= ScreenHeight) continue;
+    const PackFunction Pack = PackRow;
+    // The on-screen columns widened to whole plane bytes: From..To - 1.
+    const int64_t From = First / 8 * 8, To = (Last / 8 + 1) * 8;
+    for (int64_t Row = FirstRow; Row <= LastRow; ++Row) {
         uint8_t* Planes = Out + ImageHeaderSize + Row * 4 * PlaneBytes;
-        for (int32_t Col = 0; Col < Width; ++Col) {
-            int32_t X = Left + Col;
-            if (X < 0 || X >= ScreenWidth) continue;
-            uint8_t Colour = Pixels[Y * ScreenWidth + X] & 15;
-            uint8_t Mask = static_cast<uint8_t>(0x80 >> (Col & 7));
-            for (int Plane = 0; Plane < 4; ++Plane)
-                if (Colour & (1 << Plane)) Planes[Plane * PlaneBytes + Col / 8] |= Mask;
+        const uint8_t* Source = Pixels + (Top + Row) * ScreenWidth + Left;
+        if (First == 0 && Last == Width - 1) {
+            Pack(Source, Width, Planes, PlaneBytes);
+            continue;
         }
+        uint8_t Padded[ScreenWidth + 16] = {};
+        std::memcpy(Padded + (First - From), Source + First, static_cast<size_t>(Last - First + 1));
+        Pack(Padded, To - From, Planes + From / 8, PlaneBytes);
     }
 }

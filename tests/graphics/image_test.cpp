@@ -1,6 +1,7 @@
 // image_test.cpp - ImageSize and GetImage in the planar image format.
 #include <random>
 
+#include "graphics/graph_state.h"
 #include "tests/graphics/graph_fixture.h"
 
 // The internals the tests reach live in namespace dialogkit.
@@ -96,3 +97,64 @@ TEST_F(GraphTest, GetImageOfTooLargeRegionWritesNothing) {
     GetImage(-32768, -32768, 32767, 32767, Buffer.data());
     EXPECT_EQ(Buffer, std::vector<uint8_t>(64, 0x5A));
 }
+
+// The reference: the documented format written one pixel and one bit at a
+// time, off-screen pixels as colour 0.
+static std::vector<uint8_t> ReferenceImage(int X1, int Y1, int X2, int Y2) {
+    int Left = std::min(X1, X2), Right = std::max(X1, X2);
+    int Top = std::min(Y1, Y2), Bottom = std::max(Y1, Y2);
+    int Width = Right - Left + 1, Height = Bottom - Top + 1, PlaneBytes = (Width + 7) / 8;
+    std::vector<uint8_t> Image(4 + size_t(Height) * 4 * PlaneBytes, 0);
+    Image[0] = uint8_t((Width - 1) & 0xFF);
+    Image[1] = uint8_t((Width - 1) >> 8);
+    Image[2] = uint8_t((Height - 1) & 0xFF);
+    Image[3] = uint8_t((Height - 1) >> 8);
+    for (int Row = 0; Row < Height; ++Row)
+        for (int Col = 0; Col < Width; ++Col) {
+            int X = Left + Col, Y = Top + Row;
+            if (X < 0 || X >= ScreenWidth || Y < 0 || Y >= ScreenHeight) continue;
+            for (int Plane = 0; Plane < 4; ++Plane)
+                if (Pixel(X, Y) & (1 << Plane))
+                    Image[4 + (size_t(Row) * 4 + Plane) * PlaneBytes + Col / 8] |=
+                        uint8_t(0x80 >> (Col % 8));
+        }
+    return Image;
+}
+
+// Both forms of the row packing: the one this processor uses and the
+// portable one.
+class ImagePackTest : public GraphTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        GraphTest::SetUp();
+        ImageUsePortablePack(GetParam());
+    }
+    void TearDown() override {
+        ImageUsePortablePack(false);
+        GraphTest::TearDown();
+    }
+};
+
+// Random regions of every width up to 100 and wide ones, wholly on the
+// screen and cut by each edge, over random bytes (indices above 15 too: only
+// the low four bits count), against the reference; nothing past the image
+// is written.
+TEST_P(ImagePackTest, GetImageMatchesTheReferenceOnRandomRegions) {
+    std::mt19937 Random(21);
+    for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) VideoFramebuffer()[i] = uint8_t(Random());
+    for (int n = 0; n < 600; ++n) {
+        int Width = n < 400 ? n % 100 + 1 : int(Random() % 800) + 1;
+        int Height = int(Random() % 9) + 1;
+        int X1 = n % 3 == 0 ? int(Random() % (ScreenWidth - std::min(Width, ScreenWidth) + 1))
+                            : int(Random() % (ScreenWidth + 2 * Width)) - Width;
+        int Y1 = int(Random() % (ScreenHeight + 2 * Height)) - Height;
+        int X2 = X1 + Width - 1, Y2 = Y1 + Height - 1;
+        if (n % 2) std::swap(X1, X2);
+        std::vector<uint8_t> Want = ReferenceImage(X1, Y1, X2, Y2);
+        ASSERT_TRUE(Capture(X1, Y1, X2, Y2) == Want)
+            << "region " << n << ": " << X1 << "," << Y1 << " " << X2 << "," << Y2;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Packs, ImagePackTest, ::testing::Values(false, true),
+                         [](const auto& Info) { return Info.param ? "Portable" : "Native"; });
