@@ -1,7 +1,8 @@
-// png.cpp - screenshots: the framebuffer as a 640 x 480, 8-bit indexed-colour
+// png.cpp - screenshots: the framebuffer as a 640 x 480, 4-bit indexed-colour
 // PNG whose 16-entry palette is the device palette.
 #include <png.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -11,6 +12,11 @@
 
 namespace dialogkit {
 // Writes the image into an open file; false on any libpng error.
+// Sixteen colours fit four bits a pixel, two pixels a byte. Each row is
+// stored as its difference from the row above (PNG's "up" filter): the
+// screen's flat areas and repeated rows become long runs of zero bytes,
+// which zlib's run-length strategy packs as well as a full search does here
+// at a fraction of the time (the demonstration screen in about 1.5 KB).
 static bool WritePngStream(FILE* File) {
     png_structp Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (Png == nullptr) return false;
@@ -25,8 +31,11 @@ static bool WritePngStream(FILE* File) {
         return false;
     }
     png_init_io(Png, File);
-    png_set_IHDR(Png, Info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_PALETTE,
+    png_set_IHDR(Png, Info, ScreenWidth, ScreenHeight, 4, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_strategy(Png, Z_RLE);
+    png_set_compression_level(Png, 1);
     png_color Colours[16];
     const uint8_t(&Rgb)[16][3] = VideoPalette();
     for (int i = 0; i < 16; ++i) {
@@ -36,11 +45,15 @@ static bool WritePngStream(FILE* File) {
     }
     png_set_PLTE(Png, Info, Colours, 16);
     png_write_info(Png, Info);
-    // Indices are masked to 0..15 so the file never names a missing entry.
+    // Indices are masked to 0..15 so the file never names a missing entry;
+    // the left pixel of each pair goes in the high half of its byte.
+    static_assert(ScreenWidth % 2 == 0, "a row is whole bytes of pixel pairs");
     const uint8_t* Pixels = VideoFramebuffer();
-    static uint8_t Row[ScreenWidth];
+    static uint8_t Row[ScreenWidth / 2];
     for (int y = 0; y < ScreenHeight; ++y) {
-        for (int x = 0; x < ScreenWidth; ++x) Row[x] = Pixels[y * ScreenWidth + x] & 15;
+        const uint8_t* Source = Pixels + y * ScreenWidth;
+        for (int x = 0; x < ScreenWidth / 2; ++x)
+            Row[x] = static_cast<uint8_t>((Source[2 * x] & 15) << 4 | (Source[2 * x + 1] & 15));
         png_write_row(Png, Row);
     }
     png_write_end(Png, nullptr);

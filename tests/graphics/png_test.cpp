@@ -1,5 +1,6 @@
-// png_test.cpp - screenshots read back with libpng: indexed colour,
-// 640 x 480, the device palette and one pixel per framebuffer pixel.
+// png_test.cpp - screenshots read back with libpng: indexed colour, four
+// bits a pixel, 640 x 480, the device palette and one pixel per framebuffer
+// pixel.
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +21,8 @@ struct PngImage {
     std::vector<uint8_t> Pixels;
 };
 
-// Reads an 8-bit paletted PNG without any transformation; false on error.
+// Reads a paletted PNG of 4 or 8 bits a pixel without any transformation,
+// each pixel's index into one byte; false on error.
 static bool ReadPng(const char* Path, PngImage& Image) {
     FILE* File = std::fopen(Path, "rb");
     if (File == nullptr) return false;
@@ -40,10 +42,16 @@ static bool ReadPng(const char* Path, PngImage& Image) {
     png_colorp Colours = nullptr;
     if (png_get_PLTE(Png, Info, &Colours, &Image.PaletteSize))
         for (int i = 0; i < Image.PaletteSize; ++i) Image.Palette[i] = Colours[i];
-    if (Image.BitDepth == 8 && Image.Width == ScreenWidth && Image.Height == ScreenHeight) {
+    const bool Depth = Image.BitDepth == 8 || Image.BitDepth == 4;
+    if (Depth && Image.Width == ScreenWidth && Image.Height == ScreenHeight) {
         Image.Pixels.resize(size_t(ScreenWidth) * ScreenHeight);
-        for (int y = 0; y < ScreenHeight; ++y)
-            png_read_row(Png, Image.Pixels.data() + y * ScreenWidth, nullptr);
+        std::vector<uint8_t> Row(png_get_rowbytes(Png, Info));
+        for (int y = 0; y < ScreenHeight; ++y) {
+            png_read_row(Png, Row.data(), nullptr);
+            for (int x = 0; x < ScreenWidth; ++x)
+                Image.Pixels[size_t(y) * ScreenWidth + x] =
+                    Image.BitDepth == 8 ? Row[x] : (Row[x / 2] >> (x % 2 ? 0 : 4)) & 15;
+        }
         png_read_end(Png, nullptr);
     }
     png_destroy_read_struct(&Png, &Info, nullptr);
@@ -62,7 +70,7 @@ TEST_F(GraphTest, ScreenshotRoundTrip) {
     std::remove(Path.c_str());
     EXPECT_EQ(Image.Width, 640u);
     EXPECT_EQ(Image.Height, 480u);
-    EXPECT_EQ(Image.BitDepth, 8);
+    EXPECT_EQ(Image.BitDepth, 4);
     EXPECT_EQ(Image.ColourType, PNG_COLOR_TYPE_PALETTE);
     ASSERT_EQ(Image.PaletteSize, 16);
     for (int i = 0; i < 16; ++i) {
