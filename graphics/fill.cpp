@@ -319,21 +319,193 @@ FillAvx2(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y, bool Cle
 }
 #endif
 
+// ---- the fill by row masks ----
+// For pictures of many short runs (noise, dithering), where the run-by-run
+// fill spends its time on branches it cannot predict. Each row is a mask of
+// 640 bits, bit x set where column x is not a border pixel (bit 0 of word 0
+// the leftmost column). A row is looked at whenever a neighbour row has
+// painted new pixels: those pixels, where this row is open and not painted,
+// seed it, and every run of the row that holds a seed is painted at once.
+// A row's runs holding seeds are found without a branch per run: adding
+// the seeds to the mask carries each seed to its run's right end (the
+// addition clears those bits), and the same on the row reversed reaches
+// the left ends. A row's mask is made when the row is first looked at,
+// before anything on it is painted, so a fill in the border colour works.
+constexpr int MaskWords = ScreenWidth / 64;
+static_assert(ScreenWidth % 64 == 0, "a row is whole mask words");
+struct RowMaskState {
+    uint64_t Open[ScreenHeight][MaskWords];         // not border, column x in bit x
+    uint64_t OpenRev[ScreenHeight][MaskWords];      // the same, columns reversed
+    uint64_t Painted[ScreenHeight][MaskWords];      // painted by this fill
+    uint64_t Seeds[ScreenHeight][MaskWords];        // left by neighbour rows
+    bool Ready[ScreenHeight], Queued[ScreenHeight]; // Open made; on the stack
+    int Stack[ScreenHeight];                        // each row at most once
+};
+static RowMaskState RowMasks;
+
+// The 64 bits of a word in reverse order.
+static inline uint64_t Reverse64(uint64_t X) {
+    X = __builtin_bswap64(X);
+    X = (X >> 4 & 0x0F0F0F0F0F0F0F0FULL) | (X & 0x0F0F0F0F0F0F0F0FULL) << 4;
+    X = (X >> 2 & 0x3333333333333333ULL) | (X & 0x3333333333333333ULL) << 2;
+    return (X >> 1 & 0x5555555555555555ULL) | (X & 0x5555555555555555ULL) << 1;
+}
+
+// Bits of the row reversed: column x moves to column ScreenWidth - 1 - x.
+static inline void ReverseRow(const uint64_t (&In)[MaskWords], uint64_t (&Out)[MaskWords]) {
+    for (int w = 0; w < MaskWords; ++w) Out[MaskWords - 1 - w] = Reverse64(In[w]);
+}
+
+// From each seed to the right end of its run of Open: Open + Seeds clears
+// the run's bits from its lowest seed up (the seeds themselves excepted)
+// and carries past the run's end, where Open has no bit.
+static inline void ReachRight(const uint64_t (&Open)[MaskWords], const uint64_t (&Seeds)[MaskWords],
+                              uint64_t (&Out)[MaskWords]) {
+    unsigned long long Carry = 0;
+    for (int w = 0; w < MaskWords; ++w) {
+        unsigned long long Sum;
+        const bool Over = __builtin_uaddll_overflow(Open[w], Seeds[w], &Sum);
+        const bool Over2 = __builtin_uaddll_overflow(Sum, Carry, &Sum);
+        Carry = Over || Over2;
+        Out[w] = (Open[w] & ~Sum) | Seeds[w];
+    }
+}
+
+// Open bits of one row: plain, one pixel at a time.
+static void RowBitsPlain(const uint8_t* Row, uint8_t Border, uint64_t (&Out)[MaskWords]) {
+    for (int w = 0; w < MaskWords; ++w) {
+        uint64_t Bits = 0;
+        for (int i = 0; i < 64; ++i) Bits |= uint64_t{Row[64 * w + i] != Border} << i;
+        Out[w] = Bits;
+    }
+}
+
+#if defined(__x86_64__)
+// Open bits 32 pixels a step: a compare and a movemask (bit i, byte i).
+__attribute__((target("avx2"))) static void RowBitsAvx2(const uint8_t* Row, uint8_t Border,
+                                                        uint64_t (&Out)[MaskWords]) {
+    const __m256i Edge = _mm256_set1_epi8(static_cast<char>(Border));
+    uint32_t Halves[2 * MaskWords];
+    for (int h = 0; h < 2 * MaskWords; ++h)
+        Halves[h] = ~static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Row + 32 * h)), Edge)));
+    for (int w = 0; w < MaskWords; ++w)
+        Out[w] = uint64_t{Halves[2 * w]} | uint64_t{Halves[2 * w + 1]} << 32;
+}
+#endif
+
+// Paints the pixels of Row whose bits are set in Bits.
+static inline void PaintBits(uint8_t* Row, const uint64_t (&Bits)[MaskWords], uint8_t Colour) {
+    for (int w = 0; w < MaskWords; ++w)
+        for (uint64_t Rest = Bits[w]; Rest != 0; Rest &= Rest - 1)
+            Row[64 * w + __builtin_ctzll(Rest)] = Colour;
+}
+
+using RowBitsFunction = void (*)(const uint8_t*, uint8_t, uint64_t (&)[MaskWords]);
+
+template <RowBitsFunction RowBits>
+__attribute__((always_inline)) inline void FillByMasks(uint8_t* Pixels, uint8_t Border,
+                                                       uint8_t Colour, int SeedX, int SeedY) {
+    RowMaskState& M = RowMasks;
+    std::memset(M.Painted, 0, sizeof M.Painted);
+    std::memset(M.Seeds, 0, sizeof M.Seeds);
+    std::memset(M.Ready, 0, sizeof M.Ready);
+    std::memset(M.Queued, 0, sizeof M.Queued);
+    int Top = 0;
+    M.Seeds[SeedY][SeedX / 64] = uint64_t{1} << (SeedX % 64);
+    M.Stack[Top++] = SeedY;
+    M.Queued[SeedY] = true;
+    while (Top > 0) {
+        const int Y = M.Stack[--Top];
+        M.Queued[Y] = false;
+        uint8_t* Row = Pixels + Y * ScreenWidth;
+        if (!M.Ready[Y]) {
+            RowBits(Row, Border, M.Open[Y]);
+            ReverseRow(M.Open[Y], M.OpenRev[Y]);
+            M.Ready[Y] = true;
+        }
+        uint64_t Seeds[MaskWords];
+        uint64_t Any = 0;
+        for (int w = 0; w < MaskWords; ++w) {
+            Seeds[w] = M.Seeds[Y][w] & M.Open[Y][w] & ~M.Painted[Y][w];
+            M.Seeds[Y][w] = 0;
+            Any |= Seeds[w];
+        }
+        if (Any == 0) continue;
+        // The runs that hold a seed: reached rightwards, and leftwards as
+        // rightwards on the reversed row.
+        uint64_t Right[MaskWords], SeedsRev[MaskWords], LeftRev[MaskWords], Left[MaskWords];
+        ReachRight(M.Open[Y], Seeds, Right);
+        ReverseRow(Seeds, SeedsRev);
+        ReachRight(M.OpenRev[Y], SeedsRev, LeftRev);
+        ReverseRow(LeftRev, Left);
+        uint64_t New[MaskWords];
+        for (int w = 0; w < MaskWords; ++w) {
+            New[w] = (Right[w] | Left[w]) & ~M.Painted[Y][w];
+            M.Painted[Y][w] |= New[w];
+        }
+        PaintBits(Row, New, Colour);
+        for (int Next : {Y - 1, Y + 1}) {
+            if (Next < 0 || Next >= ScreenHeight) continue;
+            for (int w = 0; w < MaskWords; ++w) M.Seeds[Next][w] |= New[w];
+            if (!M.Queued[Next]) {
+                M.Queued[Next] = true;
+                M.Stack[Top++] = Next;
+            }
+        }
+    }
+}
+
+using MaskFillFunction = void (*)(uint8_t*, uint8_t, uint8_t, int, int);
+static void MaskFillPlain(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y) {
+    FillByMasks<RowBitsPlain>(Pixels, Border, Colour, X, Y);
+}
+#if defined(__x86_64__)
+__attribute__((target("avx2"), flatten)) static void MaskFillAvx2(uint8_t* Pixels, uint8_t Border,
+                                                                  uint8_t Colour, int X, int Y) {
+    FillByMasks<RowBitsAvx2>(Pixels, Border, Colour, X, Y);
+}
+#endif
+
 // The form for this processor, chosen once (the processor model is read
 // first: this runs among the static constructors).
 using FillFunction = void (*)(uint8_t*, uint8_t, uint8_t, int, int, bool);
-static FillFunction ChooseFill() {
+static bool HaveAvx2() {
 #if defined(__x86_64__)
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return FillAvx2;
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+static FillFunction ChooseFill() {
+#if defined(__x86_64__)
+    if (HaveAvx2()) return FillAvx2;
 #endif
     return FillPlain;
 }
+static MaskFillFunction ChooseMaskFill() {
+#if defined(__x86_64__)
+    if (HaveAvx2()) return MaskFillAvx2;
+#endif
+    return MaskFillPlain;
+}
 static FillFunction FillRuns = ChooseFill();
+static MaskFillFunction FillMasks = ChooseMaskFill();
+// Seed rows with at least this many border pixels are filled by row masks.
+constexpr int MaskFillBorderPixels = 64;
+static int MaskFillThreshold = MaskFillBorderPixels;
 
 // Tests run the fill with either form.
 void FillUsePortableScan(bool Portable) {
     FillRuns = Portable ? FillPlain : ChooseFill();
+    FillMasks = Portable ? MaskFillPlain : ChooseMaskFill();
+}
+
+void FillUseRowMasks(RowMaskUse Use) {
+    MaskFillThreshold = Use == RowMaskUse::Always  ? 0
+                        : Use == RowMaskUse::Never ? ScreenWidth + 1
+                                                   : MaskFillBorderPixels;
 }
 } // namespace dialogkit
 
@@ -350,6 +522,14 @@ void FloodFill(int16_t X, int16_t Y, uint16_t Border) {
     const uint8_t* SeedRow = Pixels + Y * FillRowLength;
     const bool SeedRowClear =
         Paint != Edge && !std::memchr(SeedRow, Edge, static_cast<size_t>(FillRowLength));
-    FillRuns(Pixels, Edge, Paint, X, Y, SeedRowClear);
+    // A seed row crowded with border pixels hints at a picture of short
+    // runs: that is filled by row masks.
+    int BorderPixels = 0;
+    if (!SeedRowClear)
+        for (int x = 0; x < ScreenWidth; ++x) BorderPixels += SeedRow[x] == Edge;
+    if (!SeedRowClear && BorderPixels >= MaskFillThreshold)
+        FillMasks(Pixels, Edge, Paint, X, Y);
+    else
+        FillRuns(Pixels, Edge, Paint, X, Y, SeedRowClear);
     VideoTouched();
 }

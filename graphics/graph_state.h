@@ -70,6 +70,12 @@ bool PaintBlock(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint8_t Colour);
 // where the processor has a faster one; for tests.
 void FillUsePortableScan(bool Portable);
 
+// FloodFill's use of row masks: for every fill that does not start from a
+// clear row, for none, or (the default) where the seed's row is crowded
+// with border pixels; for tests.
+enum class RowMaskUse { BySeedRow, Always, Never };
+void FillUseRowMasks(RowMaskUse Use);
+
 // GetImage's packing of pixels into planes: true forces the portable form
 // (eight pixels a step) even where the processor has a faster one; for tests.
 void ImageUsePortablePack(bool Portable);

@@ -154,15 +154,23 @@ static void RandomPicture(std::mt19937& Random) {
     }
 }
 
-// Both forms of the run scan: the one this processor uses and the portable one.
-class FillScanTest : public GraphTest, public ::testing::WithParamInterface<bool> {
+// Every form of the fill: the run scan this processor uses and the portable
+// one, each by runs alone and by row masks alone, and the choice by the seed
+// row that FloodFill makes.
+struct FillForm {
+    bool Portable;
+    RowMaskUse RowMasks;
+};
+class FillScanTest : public GraphTest, public ::testing::WithParamInterface<FillForm> {
   protected:
     void SetUp() override {
         GraphTest::SetUp();
-        FillUsePortableScan(GetParam());
+        FillUsePortableScan(GetParam().Portable);
+        FillUseRowMasks(GetParam().RowMasks);
     }
     void TearDown() override {
         FillUsePortableScan(false);
+        FillUseRowMasks(RowMaskUse::BySeedRow);
         GraphTest::TearDown();
     }
 };
@@ -182,8 +190,39 @@ TEST_P(FillScanTest, FastFillMatchesTheReferenceOnRandomPictures) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scans, FillScanTest, ::testing::Values(false, true),
-                         [](const auto& Info) { return Info.param ? "Portable" : "Native"; });
+// Random noise of every density from a few border pixels to most of them,
+// in colours that include the fill colour, with seeds anywhere: the pictures
+// of short runs that the row masks are for, against the reference.
+TEST_P(FillScanTest, FillsOfRandomNoiseMatchTheReference) {
+    std::mt19937 Random(77);
+    for (int n = 0; n < 40; ++n) {
+        const unsigned Percent = 2 + Random() % 70;
+        for (int i = 0; i < ScreenWidth * ScreenHeight; ++i)
+            VideoFramebuffer()[i] = Random() % 100 < Percent ? 7 : uint8_t(Random() % 4);
+        int16_t Sx = int16_t(Random() % 640), Sy = int16_t(Random() % 480);
+        uint8_t Fill = n % 5 == 0 ? 7 : uint8_t(Random() % 4); // now and then the border colour
+        std::vector<uint8_t> Expected = Snapshot();
+        ReferenceFill(Expected, Sx, Sy, 7, Fill);
+        SetFillStyle(SolidFill, Fill);
+        FloodFill(Sx, Sy, 7);
+        ASSERT_TRUE(Snapshot() == Expected)
+            << "picture " << n << " (" << Percent << "% border) seed " << Sx << "," << Sy;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scans, FillScanTest,
+                         ::testing::Values(FillForm{false, RowMaskUse::Never},
+                                           FillForm{true, RowMaskUse::Never},
+                                           FillForm{false, RowMaskUse::Always},
+                                           FillForm{true, RowMaskUse::Always},
+                                           FillForm{false, RowMaskUse::BySeedRow}),
+                         [](const auto& Info) {
+                             const RowMaskUse Use = Info.param.RowMasks;
+                             return std::string(Info.param.Portable ? "Portable" : "Native") +
+                                    (Use == RowMaskUse::Always  ? "RowMasks"
+                                     : Use == RowMaskUse::Never ? "Runs"
+                                                                : "BySeedRow");
+                         });
 
 // Runs that end at every column near both ends of the rows, on the first and
 // last rows too: border columns at each distance from an edge, with border
