@@ -99,8 +99,9 @@ PaintLanes(uint8_t* Block, __m256i Old, __m256i Paint, __m256i Lanes, int First,
 
 // The paint in one pass of 32-byte blocks, for processors with AVX2. The
 // first block is looked at alone, as most runs end inside it; the block that
-// holds the border pixel, and the last block of the row, are written with
-// the lanes outside the run kept as they were.
+// holds the border pixel, the last block of the row, and the aligned block
+// a longer run goes on from are written with the lanes outside the run kept
+// as they were.
 __attribute__((target("avx2"))) static int PaintToBorderAvx2(uint8_t* Row, int X, int Width,
                                                              uint8_t Border, uint8_t Colour) {
     const __m256i Edge = _mm256_set1_epi8(static_cast<char>(Border));
@@ -117,8 +118,19 @@ __attribute__((target("avx2"))) static int PaintToBorderAvx2(uint8_t* Row, int X
             PaintLanes(Row + X, Old, Paint, Lanes, 0, Count);
             return X + Count - 1;
         }
-        _mm256_storeu_si256(At(X), Paint);
-        X += 32;
+        // A longer run goes on in blocks on 32-byte boundaries of memory,
+        // which never straddle two cache lines: the aligned block that
+        // holds column X is painted from X on (those lanes were just read
+        // and hold no border pixel; nothing has been written yet).
+        const int Offset = static_cast<int>(reinterpret_cast<uintptr_t>(Row + X) & 31);
+        if (Offset != 0 && X >= Offset) {
+            const int Base = X - Offset;
+            PaintLanes(Row + Base, _mm256_loadu_si256(At(Base)), Paint, Lanes, Offset, 32);
+            X = Base + 32;
+        } else {
+            _mm256_storeu_si256(At(X), Paint);
+            X += 32;
+        }
         while (X + 128 <= Width) {
             __m256i Hits = _mm256_or_si256(
                 _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(At(X)), Edge),
