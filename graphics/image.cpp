@@ -39,6 +39,7 @@ uint16_t ImageSize(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     return PlanarSize(Width, Height);
 }
 
+namespace dialogkit {
 // ---- packing a row into its four planes ----
 // Pack(Pixels, Count, Planes, PlaneBytes) turns Count pixels, read from
 // Pixels[0..Count), into ceil(Count / 8) bytes of each plane: plane N at
@@ -111,6 +112,7 @@ static PackFunction PackRow = ChoosePack();
 void ImageUsePortablePack(bool Portable) {
     PackRow = Portable ? PackPlain : ChoosePack();
 }
+} // namespace dialogkit
 
 // Writes exactly ImageSize bytes (nothing when that is 0). Pixels of the
 // region that lie off the screen are stored as colour 0. The clip is worked
