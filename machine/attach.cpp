@@ -37,6 +37,7 @@ void MachineAttachWatch(const OutsideWatch& Watch) {
 
 void DisplayPoll(bool MayWait) {
     Display->Poll(MayWait);
+    MachineHonourStop();
 }
 
 const Backend& ActiveDisplay() {

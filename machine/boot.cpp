@@ -2,8 +2,10 @@
 // the threads that watch the run, and the power-on state of every device.
 #include "machine/boot.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +14,7 @@
 #include <cstring>
 
 #include "dialogkit/intr.h"
+#include "machine/exitcodes.h"
 #include "machine/private/attach.h"
 #include "machine/private/clock.h"
 #include "machine/private/heap.h"
@@ -30,7 +33,44 @@ namespace dialogkit {
 [[noreturn]] void MachineRefuse(const std::string& Message) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", Message.c_str());
-    _exit(2);
+    std::exit(ExitCodeRefused);
+}
+
+// A standard stream the program was started without (">&-") is opened on
+// /dev/null, so no file the machine opens later takes its number: the trace
+// must not become standard output, nor the display connection fd 1.
+static void OpenClosedStandardStreams() {
+    for (int Fd = 0; Fd <= 2; Fd++) {
+        if (fcntl(Fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int Null = open("/dev/null", Fd == 0 ? O_RDONLY : O_WRONLY);
+        if (Null >= 0 && Null != Fd) {
+            dup2(Null, Fd);
+            close(Null);
+        }
+    }
+}
+
+// As early as the program's static initialisation, and again at the start.
+[[maybe_unused]] static const bool StandardStreamsOpen = (OpenClosedStandardStreams(), true);
+
+// DIALOGKIT_RECORD is written by the window backend once its window opens;
+// checked here so a path that cannot be written refuses the run at start.
+// Nothing is created: an existing file must be a writable regular file, a
+// new one needs a folder it can be made in.
+static bool RecordWritable(const std::string& Path, int& Error) {
+    struct stat Info;
+    if (stat(Path.c_str(), &Info) == 0) {
+        if (S_ISDIR(Info.st_mode)) return Error = EISDIR, false;
+        if (access(Path.c_str(), W_OK) != 0) return Error = errno, false;
+        return true;
+    }
+    if (errno != ENOENT) return Error = errno, false;
+    const std::size_t Slash = Path.rfind('/');
+    const std::string Folder = Slash == std::string::npos ? "." : Path.substr(0, Slash + 1);
+    if (stat(Folder.c_str(), &Info) != 0) return Error = errno, false;
+    if (!S_ISDIR(Info.st_mode)) return Error = ENOTDIR, false;
+    if (access(Folder.c_str(), W_OK | X_OK) != 0) return Error = errno, false;
+    return true;
 }
 
 bool MachineStarted = false;
@@ -48,6 +88,10 @@ void MachineCheckStarted() {
 void MachineBegin(const char* ProgramName) {
     MachineEntry Entry;
     MachineStarted = true;
+    OpenClosedStandardStreams();
+    // A reader that went away is an error of the write (EPIPE), handled
+    // where output is written, not a signal that kills the process.
+    signal(SIGPIPE, SIG_IGN);
     const sigset_t Signals = StopSignals();
     pthread_sigmask(SIG_BLOCK, &Signals, nullptr);
     ProgramTitle = ProgramName ? ProgramName : "dialogkit";
@@ -58,8 +102,12 @@ void MachineBegin(const char* ProgramName) {
 
 void MachineOpenDevices() {
     MachineEntry Entry;
+    int Error = 0;
+    if (!Settings.Record.empty() && !RecordWritable(Settings.Record, Error))
+        MachineRefuse("DIALOGKIT_RECORD: cannot write " + EscapeSetting(Settings.Record) + ": " +
+                      std::strerror(Error));
     if (!Settings.Trace.empty() && !TraceOpen(Settings.Trace.c_str()))
-        MachineRefuse("DIALOGKIT_TRACE: cannot write " + Settings.Trace + ": " +
+        MachineRefuse("DIALOGKIT_TRACE: cannot write " + EscapeSetting(Settings.Trace) + ": " +
                       std::strerror(errno));
     HeapReset(Settings.Heap);
     if (!Settings.Mouse) SetIntVec(0x33, nullptr);

@@ -5,9 +5,9 @@
 
 #include "dialogkit/keyboard.h"
 #include "dialogkit/machine.h"
+#include "machine/boot.h"
 #include "machine/private/console.h"
 #include "machine/private/run.h"
-#include "machine/boot.h"
 
 namespace dialogkit {}
 using namespace dialogkit;

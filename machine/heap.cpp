@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "dialogkit/machine.h"
+#include "machine/boot.h"
 #include "machine/private/heap.h"
 #include "machine/private/run.h"
-#include "machine/boot.h"
 
 namespace dialogkit {}
 using namespace dialogkit;

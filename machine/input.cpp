@@ -18,20 +18,41 @@
 namespace dialogkit {
 // ---- standard input as the keyboard ----
 static bool AfterCr = false; // an LF right after a CR is the same Enter
+static int HeldByte = -1;    // a byte read ahead that ended a bad sequence
 
 void StdinReset() {
     AfterCr = false;
+    HeldByte = -1;
 }
 
 // Reads one byte of standard input; false at its end. The machine lock is
-// let go while the read waits, so another thread can stop the program.
+// let go while the read waits, so another thread can stop the program; a
+// stop made meanwhile wakes the wait and ends the program at the Retake.
 static bool ReadStdinByte(MachineEntry& Entry, uint8_t& Byte) {
+    if (HeldByte >= 0) {
+        Byte = static_cast<uint8_t>(HeldByte);
+        HeldByte = -1;
+        return true;
+    }
     WaitingForHost = true;
     Entry.Release();
-    ssize_t Got;
-    do {
-        Got = read(0, &Byte, 1);
-    } while (Got < 0 && errno == EINTR);
+    ssize_t Got = -1;
+    for (;;) {
+        struct pollfd Fds[2] = {{0, POLLIN, 0}, {StopWakeFd(), POLLIN, 0}};
+        const int Ready = poll(Fds, StopWakeFd() >= 0 ? 2 : 1, -1);
+        if (Ready < 0 && errno == EINTR) continue;
+        if (Ready > 0 && (Fds[1].revents & POLLIN)) {
+            char Drained;
+            [[maybe_unused]] const ssize_t Ignored = read(StopWakeFd(), &Drained, 1);
+            Entry.Retake(); // a stop was made: the program ends here
+            Entry.Release();
+            continue;
+        }
+        do {
+            Got = read(0, &Byte, 1);
+        } while (Got < 0 && errno == EINTR);
+        break;
+    }
     Entry.Retake();
     WaitingForHost = false;
     return Got == 1;
@@ -39,7 +60,11 @@ static bool ReadStdinByte(MachineEntry& Entry, uint8_t& Byte) {
 
 // Takes the next character of standard input into the buffer: CR, LF and
 // CR LF each one Enter, DEL as Backspace, UTF-8 as code page 437 (characters
-// it lacks are dropped). False at the end of standard input.
+// it lacks are dropped). A byte that cannot start or continue a character
+// costs only itself: a sequence cut short by one that is no continuation
+// byte (CR and LF never are) is dropped and that byte read on its own. NUL
+// is dropped, so no byte of standard input is ever taken as the prefix of an
+// extended key. False at the end of standard input.
 static bool FillFromStdin(MachineEntry& Entry) {
     for (;;) {
         uint8_t Byte;
@@ -48,6 +73,7 @@ static bool FillFromStdin(MachineEntry& Entry) {
         AfterCr = Byte == '\r';
         if (Byte == '\n' && WasCr) continue;
         if (Byte == '\r' || Byte == '\n') return KeyBufferPut(13), true;
+        if (Byte == 0) continue;
         if (Byte == 0x7F) return KeyBufferPut(8), true;
         if (Byte < 0x80) return KeyBufferPut(Byte), true;
         // A UTF-8 sequence: gather its continuation bytes.
@@ -56,16 +82,24 @@ static bool FillFromStdin(MachineEntry& Entry) {
                           : (Byte & 0xF0) == 0xE0 ? 2
                           : (Byte & 0xF8) == 0xF0 ? 3
                                                   : 0;
-        for (int I = 0; I < Extra; I++) {
+        if (Extra == 0) continue; // a stray continuation byte or no lead at all
+        bool Cut = false;
+        for (int I = 0; I < Extra && !Cut; I++) {
             if (!ReadStdinByte(Entry, Byte)) return false;
-            Sequence += static_cast<char>(Byte);
+            if ((Byte & 0xC0) != 0x80) {
+                HeldByte = Byte;
+                Cut = true;
+            } else {
+                Sequence += static_cast<char>(Byte);
+            }
         }
+        if (Cut) continue;
         std::size_t Pos = 0;
         uint32_t CodePoint;
         std::string_view View(Sequence);
         if (DecodeUtf8(View, Pos, CodePoint) && Pos == Sequence.size()) {
             const int Code = UnicodeToCp437(CodePoint);
-            if (Code >= 0) return KeyBufferPut(static_cast<uint8_t>(Code)), true;
+            if (Code > 0) return KeyBufferPut(static_cast<uint8_t>(Code)), true;
         }
     }
 }
@@ -73,7 +107,7 @@ static bool FillFromStdin(MachineEntry& Entry) {
 // Keys already waiting on standard input, without blocking.
 static void PeekStdin(MachineEntry& Entry) {
     struct pollfd Fd = {0, POLLIN, 0};
-    if (poll(&Fd, 1, 0) == 1 && (Fd.revents & POLLIN)) FillFromStdin(Entry);
+    if (HeldByte >= 0 || (poll(&Fd, 1, 0) == 1 && (Fd.revents & POLLIN))) FillFromStdin(Entry);
 }
 
 // The mouse has no input at all: a program that only polls it waits in vain

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string>
 
+#include "machine/boot.h"
 #include "machine/private/intr.h"
 #include "machine/private/mousedriver.h"
 #include "machine/private/run.h"
 #include "machine/trace.h"
-#include "machine/boot.h"
 
 namespace dialogkit {}
 using namespace dialogkit;

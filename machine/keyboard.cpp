@@ -5,8 +5,9 @@
 
 #include <cstdio>
 
-#include "machine/cp437.h"
 #include "dialogkit/machine.h"
+#include "machine/boot.h"
+#include "machine/cp437.h"
 #include "machine/port.h"
 #include "machine/private/attach.h"
 #include "machine/private/clock.h"
@@ -15,7 +16,6 @@
 #include "machine/private/mousedriver.h"
 #include "machine/private/run.h"
 #include "machine/trace.h"
-#include "machine/boot.h"
 
 namespace dialogkit {}
 using namespace dialogkit;

@@ -1,11 +1,16 @@
 // png.cpp - screenshots: the framebuffer as a 640 x 480, 4-bit indexed-colour
 // PNG whose 16-entry palette is the device palette.
+#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <zlib.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "machine/video.h"
@@ -61,24 +66,63 @@ static bool WritePngStream(FILE* File) {
     return true;
 }
 
+// The folder a path names its file in, with its slash ("" for the current).
+static std::string FolderOf(const std::string& Path) {
+    const std::size_t Slash = Path.rfind('/');
+    return Slash == std::string::npos ? std::string() : Path.substr(0, Slash + 1);
+}
+
 // Writes the screenshot. A regular file (or a new one) is written under a
-// temporary name beside it and renamed into place, so a failed write leaves
-// the old file as it was and nothing half-written; anything else (a device,
-// a pipe) is written directly and never removed.
-bool VideoWritePng(const char* Path) {
-    if (Path == nullptr || *Path == '\0') return false;
+// temporary name of its own in the same folder (unique, so two runs writing
+// the same screenshot at once never share one, and no file of another name
+// is touched) and renamed into place, so a failed write leaves the old file
+// as it was and nothing half-written; anything else (a device, a pipe) is
+// written directly and never removed. The new file gets the mode a newly
+// created file gets (0666 less the umask).
+bool VideoWritePng(const char* Path, std::string* Why) {
+    const auto Fail = [&](int Error) {
+        if (Why) *Why = Error ? std::strerror(Error) : "the image could not be written";
+        return false;
+    };
+    if (Path == nullptr || *Path == '\0') return Fail(ENOENT);
     struct stat Info;
-    bool Direct = stat(Path, &Info) == 0 && !S_ISREG(Info.st_mode);
-    if (Direct && S_ISDIR(Info.st_mode)) return false;
-    std::string Target = Direct ? std::string(Path) : std::string(Path) + ".tmp";
-    FILE* File = std::fopen(Target.c_str(), "wb");
-    if (File == nullptr) return false;
+    const bool Direct = stat(Path, &Info) == 0 && !S_ISREG(Info.st_mode);
+    if (Direct && S_ISDIR(Info.st_mode)) return Fail(EISDIR);
+    std::string Temporary;
+    FILE* File = nullptr;
+    if (Direct) {
+        File = std::fopen(Path, "wb");
+    } else {
+        Temporary = FolderOf(Path) + ".dialogkit-shot-XXXXXX";
+        const int Fd = mkostemp(Temporary.data(), O_CLOEXEC);
+        if (Fd >= 0) {
+            const mode_t Mask = umask(0);
+            umask(Mask);
+            fchmod(Fd, 0666 & ~Mask);
+            File = fdopen(Fd, "wb");
+            if (File == nullptr) {
+                const int Error = errno;
+                close(Fd);
+                unlink(Temporary.c_str());
+                return Fail(Error);
+            }
+        }
+    }
+    if (File == nullptr) return Fail(errno);
+    errno = 0;
     bool Ok = WritePngStream(File);
-    if (std::fclose(File) != 0) Ok = false;
-    if (Direct) return Ok;
-    if (Ok && std::rename(Target.c_str(), Path) != 0) Ok = false;
-    if (!Ok) std::remove(Target.c_str());
-    return Ok;
+    int Error = errno;
+    if (std::fclose(File) != 0) {
+        if (Ok) Error = errno;
+        Ok = false;
+    }
+    if (Direct) return Ok || Fail(Error);
+    if (Ok && std::rename(Temporary.c_str(), Path) != 0) {
+        Error = errno;
+        Ok = false;
+    }
+    if (!Ok) unlink(Temporary.c_str());
+    return Ok || Fail(Error);
 }
 
 } // namespace dialogkit

@@ -1,10 +1,17 @@
 // run.cpp - the machine lock every entry takes, and the one stop path every
 // end of a program goes through.
+#include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <string>
+#include <thread>
 
+#include "machine/exitcodes.h"
 #include "machine/machine.h"
 #include "machine/port.h"
 #include "machine/private/attach.h"
@@ -18,52 +25,231 @@ namespace dialogkit {}
 using namespace dialogkit;
 
 namespace dialogkit {
+// How long a stop made on another thread waits for the main thread to end
+// the process before it ends it itself (a main thread that never calls the
+// machine again).
+constexpr auto MainThreadWait = std::chrono::seconds(1);
+
 // ---- the lock ----
 std::atomic<uint32_t> MachineCalls{0};
-std::atomic<int> PendingExit{-1};
 std::atomic<bool> WaitingForHost{false};
 
+// The thread static initialisation runs on: the program's main thread.
+static const pthread_t MainThread = pthread_self();
+static thread_local int LockDepth = 0;      // how often this thread holds the lock
+static std::atomic<int> StoppedCode{-1};    // the stop path's work is done: the code
+static std::atomic<bool> MainEnding{false}; // the main thread is in exit()
+static std::atomic<int> PendingStop{-1};    // a stop asked of the main thread
+static bool Stopping = false;               // the stop path has begun (under the lock)
+static int WakePipe[2] = {-1, -1};
+static bool OutputFailed = false; // an output file could not be written
+
 std::recursive_mutex& MachineMutex() {
-    static std::recursive_mutex Mutex;
-    return Mutex;
+    // Never destroyed: threads of the machine may still wait on it while
+    // exit() runs the program's static destructors.
+    static auto* Mutex = new std::recursive_mutex;
+    return *Mutex;
 }
 
-MachineEntry::MachineEntry() : Lock(MachineMutex()) {
+static bool OnMainThread() {
+    return pthread_equal(pthread_self(), MainThread) != 0;
+}
+
+static void Lock() {
+    MachineMutex().lock();
+    LockDepth++;
+}
+
+static void Unlock() {
+    LockDepth--;
+    MachineMutex().unlock();
+}
+
+// Every stream of the program handed to its file: the C streams and the
+// standard C++ streams (which may be unsynchronised from them).
+static void FlushStreams() {
+    std::cout.flush();
+    std::cerr.flush();
+    std::clog.flush();
+    std::fflush(nullptr);
+}
+
+// The end of the process on the main thread: exit() flushes the program's
+// streams and runs its atexit handlers and static destructors.
+[[noreturn]] static void EndOnMainThread(int Code) {
+    MainEnding = true;
+    std::exit(Code);
+}
+
+// A thread of the machine's own after a stop: the main thread ends the
+// process; this one lets go of the lock and waits for that for good.
+[[noreturn]] static void Park() {
+    while (LockDepth > 0) Unlock();
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+// A stop already made: on the main thread the process ends now (unless it is
+// already ending and this is one of its atexit handlers calling in); any
+// other thread parks. A stop asked of the main thread is made there now.
+static void HonourStopMade() {
+    const int Code = StoppedCode;
+    if (Code < 0) return;
+    if (!OnMainThread()) Park();
+    if (!MainEnding) EndOnMainThread(Code);
+}
+
+static void HonourStop() {
+    HonourStopMade();
+    if (PendingStop >= 0 && !Stopping && OnMainThread()) MachineExit(PendingStop);
+}
+
+void MachineHonourStop() {
+    std::lock_guard<std::recursive_mutex> Guard(MachineMutex());
+    LockDepth++;
+    HonourStop();
+    LockDepth--;
+}
+
+MachineEntry::MachineEntry() {
+    Lock();
+    Held = true;
     MachineCalls++;
     if (ActiveWatch) ActiveWatch->MachineCall();
-    if (PendingExit >= 0) MachineExit(PendingExit);
+    HonourStop();
+}
+
+MachineEntry::~MachineEntry() {
+    if (Held) Unlock();
+}
+
+void MachineEntry::Release() {
+    if (Held) Unlock();
+    Held = false;
 }
 
 void MachineEntry::Retake() {
-    Lock.lock();
+    Lock();
+    Held = true;
     MachineCalls++;
     if (ActiveWatch) ActiveWatch->MachineCall();
-    if (PendingExit >= 0) MachineExit(PendingExit);
+    HonourStop();
 }
-} // namespace dialogkit
+
+MachineGuard::MachineGuard() {
+    Lock();
+    HonourStop();
+}
+
+MachineGuard::~MachineGuard() {
+    Unlock();
+}
+
+bool MachineTryLock() {
+    if (!MachineMutex().try_lock()) return false;
+    LockDepth++;
+    HonourStop();
+    return true;
+}
+
+void MachineUnlock() {
+    Unlock();
+}
+
+bool MachineStopped() {
+    return StoppedCode >= 0;
+}
+
+static void WakeMainThread() {
+    if (WakePipe[1] < 0) return;
+    const char Byte = 1;
+    [[maybe_unused]] const ssize_t Ignored = write(WakePipe[1], &Byte, 1);
+}
+
+void MachineRequestStop(int Code) {
+    int None = -1;
+    PendingStop.compare_exchange_strong(None, Code);
+    WakeMainThread();
+    const auto Until = std::chrono::steady_clock::now() + MainThreadWait;
+    while (std::chrono::steady_clock::now() < Until) {
+        if (MainEnding || StoppedCode >= 0) Park();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // The main thread made no machine call meanwhile: the stop is made here.
+    for (int Try = 0; Try < 100; Try++) {
+        if (MachineTryLock()) MachineExit(PendingStop);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // A main thread that holds the lock and never lets go (a fault) must not
+    // keep the program alive.
+    ConsoleRawMode(false);
+    _exit(PendingStop);
+}
+
+void OpenStopWake() {
+    if (WakePipe[0] < 0 && pipe2(WakePipe, O_CLOEXEC) != 0) WakePipe[0] = WakePipe[1] = -1;
+}
+
+int StopWakeFd() {
+    return WakePipe[0];
+}
+
+void MachineOutputFailed() {
+    OutputFailed = true;
+}
 
 // ---- the one stop path ----
+// The stop's work: screenshot, the code to end with, the trace's last line,
+// the host let go, the terminal back. Returns the code.
+static int StopWork(int Code) {
+    std::fflush(stdout);
+    if (!Settings.Screenshot.empty() && VideoGraphicsMode()) {
+        std::string Why;
+        if (!VideoWritePng(Settings.Screenshot.c_str(), &Why)) {
+            std::fprintf(stderr, "DIALOGKIT_SCREENSHOT: cannot write %s: %s\n",
+                         EscapeSetting(Settings.Screenshot).c_str(), Why.c_str());
+            OutputFailed = true;
+        }
+    }
+    // Decided before the trace's last line, so the two agree.
+    if (!TraceFlush()) OutputFailed = true;
+    if (OutputFailed && Code == ExitCodeNormal) Code = ExitCodeOutputFailed;
+    TraceLine("exit " + std::to_string(Code));
+    // A trace that fails now lacks its exit line: a normal end says so too.
+    if (!TraceClose() && Code == ExitCodeNormal) Code = ExitCodeOutputFailed;
+    ActiveDisplay().Shutdown();
+    ConsoleRawMode(false);
+    return Code;
+}
+
+} // namespace dialogkit
+
 [[noreturn]] void MachineExit(int Code) {
     // Taken for good: nothing else runs on the machine after this.
-    MachineMutex().lock();
-    static bool Stopping = false;
+    Lock();
+    HonourStopMade();
     if (Stopping) {
         // A stop from inside the stop (a backend failing on its way out).
-        std::fflush(stdout);
+        ConsoleRawMode(false);
+        FlushStreams();
         _exit(Code);
     }
     Stopping = true;
-    std::fflush(stdout);
-    if (!Settings.Screenshot.empty() && VideoGraphicsMode() &&
-        !VideoWritePng(Settings.Screenshot.c_str()))
-        std::fprintf(stderr, "DIALOGKIT_SCREENSHOT: cannot write %s\n",
-                     Settings.Screenshot.c_str());
-    TraceLine("exit " + std::to_string(Code));
-    TraceClose();
-    ActiveDisplay().Shutdown();
-    ConsoleRawMode(false);
-    std::fflush(stdout);
-    std::fflush(stderr);
+    Code = StopWork(Code);
+    StoppedCode = Code;
+    if (OnMainThread()) EndOnMainThread(Code);
+    // Another thread: the main thread ends the process at its next machine
+    // call, woken if it waits on standard input.
+    WakeMainThread();
+    while (LockDepth > 0) Unlock();
+    const auto Until = std::chrono::steady_clock::now() + MainThreadWait;
+    while (std::chrono::steady_clock::now() < Until) {
+        if (MainEnding) Park();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // A main thread that never calls the machine again (a spin): the streams
+    // flushed and the process ended from here, without atexit handlers.
+    if (MainEnding) Park();
+    FlushStreams();
     _exit(Code);
 }
 
@@ -72,11 +258,11 @@ namespace dialogkit {
     MachineEntry Entry;
     std::fflush(stdout);
     std::fputs("input ended\n", stderr);
-    MachineExit(3);
+    MachineExit(ExitCodeInputEnded);
 }
 
 [[noreturn]] void ExitHostClosed() {
-    MachineExit(255);
+    MachineExit(ExitCodeStopped);
 }
 
 } // namespace dialogkit

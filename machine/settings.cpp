@@ -2,6 +2,9 @@
 #include "machine/settings.h"
 
 #include <cctype>
+#include <cstdio>
+
+#include "machine/cp437.h"
 
 namespace dialogkit {
 SettingsRec Settings;
@@ -27,6 +30,35 @@ static bool EndsWithPng(const std::string& Path) {
     return Tail == ".png";
 }
 
+std::string EscapeSetting(const std::string& Value) {
+    std::string Out;
+    std::size_t Pos = 0;
+    const std::string_view Text(Value);
+    while (Pos < Text.size()) {
+        const std::size_t Start = Pos;
+        uint32_t C = 0;
+        const bool Good = DecodeUtf8(Text, Pos, C);
+        if (Good && C == '\\') {
+            Out += "\\\\";
+        } else if (Good && C == '\n') {
+            Out += "\\n";
+        } else if (Good && C == '\r') {
+            Out += "\\r";
+        } else if (Good && C == '\t') {
+            Out += "\\t";
+        } else if (Good && C >= 32 && C != 127 && (C < 0x80 || C >= 0xA0)) {
+            Out.append(Text.substr(Start, Pos - Start));
+        } else {
+            for (std::size_t I = Start; I < Pos; I++) {
+                char Hex[8];
+                std::snprintf(Hex, sizeof Hex, "\\x%02X", static_cast<unsigned char>(Text[I]));
+                Out += Hex;
+            }
+        }
+    }
+    return Out;
+}
+
 bool ReadSettings(const std::function<const char*(const char*)>& Lookup, SettingsRec& Out,
                   std::string& Error) {
     Out = SettingsRec();
@@ -35,7 +67,7 @@ bool ReadSettings(const std::function<const char*(const char*)>& Lookup, Setting
         return std::string(Value ? Value : "");
     };
     const auto Bad = [&](const char* Name, const std::string& Value, const char* Accepts) {
-        Error = std::string(Name) + ": '" + Value + "' is not " + Accepts;
+        Error = std::string(Name) + ": '" + EscapeSetting(Value) + "' is not " + Accepts;
         return false;
     };
 

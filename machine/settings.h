@@ -29,4 +29,9 @@ constexpr std::size_t MaxHeapSetting = 1073741824;
 bool ReadSettings(const std::function<const char*(const char*)>& Lookup, SettingsRec& Out,
                   std::string& Error);
 
+// A setting's value as an error message shows it, on one line and harmless
+// to a terminal: printable text as it is, a backslash doubled, and control
+// characters, C1 controls and bytes that are not UTF-8 as \n, \r, \t or \xHH.
+std::string EscapeSetting(const std::string& Value);
+
 } // namespace dialogkit

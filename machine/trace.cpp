@@ -1,13 +1,57 @@
 // trace.cpp - the trace file and its in-memory capture for tests.
 #include "machine/trace.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include "machine/settings.h"
+
+// A run of identical mouse-driver lines is written in full up to this many
+// lines; the rest of the run becomes one line "repeat N". No trace of an
+// ordinary run comes near it, and a program polling through an hour-long
+// `wait` writes a few lines instead of gigabytes.
+constexpr std::size_t TraceRepeatAfter = 10000;
 
 namespace dialogkit {
 // ---- trace state ----
 static std::FILE* TraceFile = nullptr; // DIALOGKIT_TRACE, when set
+static std::string TracePath;          // its name, for the message
+static bool TraceFailed = false;       // a write to it failed (reported once)
 static bool TraceCapturing = false;    // tests: lines also go to TraceBuffer
 static std::string TraceBuffer;
+static std::string LastLine;     // the mouse-driver line of the run going on
+static std::size_t RunCount = 0; // how often it came in a row
+
+// The first failed write is reported, and the trace is written no further.
+static void TraceWriteFailed() {
+    const int Error = errno;
+    if (!TraceFailed)
+        std::fprintf(stderr, "DIALOGKIT_TRACE: cannot write %s: %s\n",
+                     EscapeSetting(TracePath).c_str(), std::strerror(Error));
+    TraceFailed = true;
+    std::fclose(TraceFile);
+    TraceFile = nullptr;
+}
+
+static void Emit(const std::string& Line) {
+    if (TraceFile) {
+        errno = 0;
+        if (std::fputs(Line.c_str(), TraceFile) < 0 || std::fputc('\n', TraceFile) < 0)
+            TraceWriteFailed();
+    }
+    if (TraceCapturing) {
+        TraceBuffer += Line;
+        TraceBuffer += '\n';
+    }
+}
+
+// The lines a run of repeats left out.
+static void EndRun() {
+    if (RunCount > TraceRepeatAfter) Emit("repeat " + std::to_string(RunCount - TraceRepeatAfter));
+    RunCount = 0;
+    LastLine.clear();
+}
 
 bool TraceOpen(const char* Path) {
     TraceClose();
@@ -17,6 +61,8 @@ bool TraceOpen(const char* Path) {
     // that never gets to flush: every line goes out as it is written.
     if (TraceFile) std::setvbuf(TraceFile, nullptr, _IOLBF, 0);
 #endif
+    TracePath = Path;
+    TraceFailed = false;
     return TraceFile != nullptr;
 }
 
@@ -25,28 +71,46 @@ bool TraceOn() {
 }
 
 void TraceLine(const std::string& Line) {
-    if (TraceFile) {
-        std::fputs(Line.c_str(), TraceFile);
-        std::fputc('\n', TraceFile);
+    if (Line.compare(0, 6, "int33 ") != 0) {
+        EndRun();
+        Emit(Line);
+        return;
     }
-    if (TraceCapturing) {
-        TraceBuffer += Line;
-        TraceBuffer += '\n';
+    if (RunCount > 0 && Line == LastLine) {
+        if (++RunCount <= TraceRepeatAfter) Emit(Line);
+        return;
     }
+    EndRun();
+    LastLine = Line;
+    RunCount = 1;
+    Emit(Line);
 }
 
-void TraceFlush() {
-    if (TraceFile) std::fflush(TraceFile);
+bool TraceFlush() {
+    if (TraceFile && std::fflush(TraceFile) != 0) TraceWriteFailed();
+    return !TraceFailed;
 }
 
-void TraceClose() {
-    if (TraceFile) std::fclose(TraceFile);
+bool TraceClose() {
+    EndRun();
+    if (TraceFile && std::fclose(TraceFile) != 0) {
+        TraceFile = nullptr;
+        // fclose has set errno; report as a failed write.
+        const int Error = errno;
+        if (!TraceFailed)
+            std::fprintf(stderr, "DIALOGKIT_TRACE: cannot write %s: %s\n",
+                         EscapeSetting(TracePath).c_str(), std::strerror(Error));
+        TraceFailed = true;
+    }
     TraceFile = nullptr;
+    return !TraceFailed;
 }
 
 void TraceCaptureStart() {
     TraceCapturing = true;
     TraceBuffer.clear();
+    RunCount = 0;
+    LastLine.clear();
 }
 
 std::string TraceCaptured() {
@@ -56,6 +120,8 @@ std::string TraceCaptured() {
 void TraceCaptureStop() {
     TraceCapturing = false;
     TraceBuffer.clear();
+    RunCount = 0;
+    LastLine.clear();
 }
 
 } // namespace dialogkit

@@ -1,4 +1,6 @@
-// trace.h - the machine's trace: one line per event (DIALOGKIT_TRACE).
+// trace.h - the machine's trace: one line per event (DIALOGKIT_TRACE); a
+// run of more than 10,000 identical mouse-driver lines ends in one line
+// "repeat N" for the N left out.
 #pragma once
 #include <string>
 
@@ -7,13 +9,15 @@ namespace dialogkit {
 bool TraceOpen(const char* Path);
 // True when a trace is being written (to a file or captured).
 bool TraceOn();
-// Writes one line (without its line end).
+// Writes one line (without its line end). The first write to the file that
+// fails is reported on standard error; the file is written no further.
 void TraceLine(const std::string& Line);
 // Hands what is written so far to the file, before the machine waits for
 // the host: a person watching the trace sees each event as it happens.
-void TraceFlush();
-// Flushes and closes the file.
-void TraceClose();
+// False once a write to the file has failed.
+bool TraceFlush();
+// Flushes and closes the file; false once a write to it has failed.
+bool TraceClose();
 
 // For tests: every further line also goes into a string.
 void TraceCaptureStart();

@@ -4,6 +4,7 @@
 // The mouse pointer is never drawn into it.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace dialogkit {
 constexpr int ScreenWidth = 640;
@@ -30,7 +31,8 @@ void VideoTouched();
 uint32_t VideoChangeCount();
 
 // Writes the framebuffer as a 640 x 480 indexed-colour PNG in the palette.
-// Returns false (and writes nothing usable) when the file cannot be written.
-bool VideoWritePng(const char* Path);
+// Returns false (and writes nothing usable) when the file cannot be written,
+// with the reason in Why when it is given.
+bool VideoWritePng(const char* Path, std::string* Why = nullptr);
 
 } // namespace dialogkit

@@ -1,5 +1,6 @@
 // videomode.cpp - entering and leaving graphics mode, and whether a display
 // for it can be had.
+#include "machine/boot.h"
 #include "machine/clock.h"
 #include "machine/private/attach.h"
 #include "machine/private/clock.h"
@@ -8,7 +9,6 @@
 #include "machine/private/video.h"
 #include "machine/trace.h"
 #include "machine/video.h"
-#include "machine/boot.h"
 
 namespace dialogkit {
 bool VideoDisplayAvailable() {

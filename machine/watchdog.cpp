@@ -1,6 +1,7 @@
 // watchdog.cpp - the two threads that watch the run: the watchdog, which
 // notices a main thread spinning out of reach of any input, and the signal
-// waiter, which ends the program on SIGINT and SIGTERM with exit 255.
+// waiter, which ends the program on SIGINT, SIGTERM, SIGHUP and SIGQUIT
+// with exit 255.
 #include "machine/private/watchdog.h"
 
 #include <pthread.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "machine/exitcodes.h"
 #include "machine/machine.h"
 #include "machine/private/attach.h"
 #include "machine/private/run.h"
@@ -37,18 +39,18 @@ static void Watchdog() {
         if (Now - Since < SpinLimit) continue;
         if (!DisplayIsShown()) {
             // Nothing could ever change: end as the input's end does.
-            std::lock_guard<std::recursive_mutex> Guard(MachineMutex());
+            MachineGuard Guard;
             if (Calls == MachineCalls) {
                 std::fflush(stdout);
                 std::fputs("input ended\n", stderr);
-                MachineExit(3);
+                MachineExit(ExitCodeInputEnded);
             }
             continue;
         }
         // A window: keep it presented and closable while the program spins.
         while (Calls == MachineCalls && Video == VideoChangeCount()) {
             {
-                std::lock_guard<std::recursive_mutex> Guard(MachineMutex());
+                MachineGuard Guard;
                 if (Calls != MachineCalls) break;
                 ActiveDisplay().Poll(true);
                 Calls = MachineCalls;
@@ -59,19 +61,12 @@ static void Watchdog() {
     }
 }
 
-// ---- SIGINT and SIGTERM: the program ends at once, exit 255 ----
+// ---- the stop signals: the program ends at once, exit 255 ----
 static void SignalWaiter(sigset_t Set) {
     int Signal = 0;
     while (sigwait(&Set, &Signal) != 0) {
     }
-    PendingExit = 255;
-    // The stop path needs the machine lock; a main thread that holds it and
-    // never lets go (a fault) must not keep the program alive.
-    for (int Try = 0; Try < 100; Try++) {
-        if (MachineMutex().try_lock()) MachineExit(255);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    _exit(255);
+    MachineRequestStop(ExitCodeStopped);
 }
 
 sigset_t StopSignals() {
@@ -79,10 +74,13 @@ sigset_t StopSignals() {
     sigemptyset(&Set);
     sigaddset(&Set, SIGINT);
     sigaddset(&Set, SIGTERM);
+    sigaddset(&Set, SIGHUP);
+    sigaddset(&Set, SIGQUIT);
     return Set;
 }
 
 void StartWatchThreads() {
+    OpenStopWake();
     std::thread(SignalWaiter, StopSignals()).detach();
     std::thread(Watchdog).detach();
 }

@@ -11,15 +11,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <thread>
 
 #include "machine/clock.h"
 #include "machine/port.h"
+#include "machine/settings.h"
 #include "machine/trace.h"
 #include "machine/video.h"
 
 namespace dialogkit {
 // ---- the script ----
+static std::unique_ptr<const std::string> ScriptText; // what Commands point into
 static std::vector<ScriptCommand> Commands;
 static std::size_t NextCommand = 0; // the first command not yet applied
 static uint64_t NextTime = 0;       // when it takes effect
@@ -33,23 +37,29 @@ static void PaceToWall() {
     if (!Paced) return;
     const auto Due = ClockWallStart() + std::chrono::milliseconds(ClockNow());
     while (std::chrono::steady_clock::now() < Due) {
-        DisplayPoll(false);
+        DisplayPoll(false); // also where a stop asked for meanwhile is made
         std::this_thread::sleep_until(
             std::min(Due, std::chrono::steady_clock::now() + std::chrono::milliseconds(10)));
     }
 }
 
+// A shot that cannot be written is reported with its reason; the run goes
+// on, and its normal end becomes the output-failure code.
 static void WriteShot(const ScriptCommand& Cmd) {
-    std::string Path = Cmd.Text;
+    std::string Path(Cmd.Text);
     if (!Path.empty() && Path[0] != '/' && !ShotFolder.empty())
         Path = ShotFolder + (ShotFolder.back() == '/' ? "" : "/") + Path;
-    if (!VideoWritePng(Path.c_str()))
-        std::fprintf(stderr, "script line %d: cannot write %s\n", Cmd.Line, Path.c_str());
+    std::string Why;
+    if (!VideoWritePng(Path.c_str(), &Why)) {
+        std::fprintf(stderr, "script line %d: cannot write %s: %s\n", Cmd.Line,
+                     EscapeSetting(Path).c_str(), Why.c_str());
+        MachineOutputFailed();
+    }
 }
 
 static void Apply(const ScriptCommand& Cmd) {
     if (Cmd.Line != LastTracedLine && TraceOn())
-        TraceLine("script " + std::to_string(Cmd.Line) + ": " + Cmd.Source);
+        TraceLine("script " + std::to_string(Cmd.Line) + ": " + std::string(Cmd.Source));
     LastTracedLine = Cmd.Line;
     switch (Cmd.Op) {
     case ScriptOp::Move:
@@ -69,7 +79,7 @@ static void Apply(const ScriptCommand& Cmd) {
         InputCtrlBreak();
         break;
     case ScriptOp::Type:
-        for (char C : Cmd.Text) KeyBufferPut(static_cast<uint8_t>(C));
+        for (char C : ScriptTypeBytes(Cmd.Text)) KeyBufferPut(static_cast<uint8_t>(C));
         break;
     case ScriptOp::Wait:
         break;
@@ -118,21 +128,31 @@ static constinit const InputSource ScriptInput = {false,   false,      ScriptAwa
                                                   nullptr, ScriptTick, PaceToWall};
 
 // ---- loading ----
-void PlayerLoad(std::vector<ScriptCommand> NewCommands, std::string Folder) {
-    Commands = std::move(NewCommands);
+// Parses the text (errors name FileName) and, when it is good, makes it the
+// machine's input. A script too large for the memory there is is refused.
+static bool LoadOwned(std::unique_ptr<const std::string> Text, std::string_view FileName,
+                      std::string Folder, std::string& Error) {
+    try {
+        std::vector<ScriptCommand> Parsed;
+        if (!ParseScript(*Text, FileName, Parsed, Error)) return false;
+        ScriptText = std::move(Text);
+        Commands = std::move(Parsed);
+    } catch (const std::bad_alloc&) {
+        Error = "DIALOGKIT_SCRIPT: cannot load " + std::string(FileName) +
+                ": not enough memory for its commands";
+        return false;
+    }
     NextCommand = 0;
     NextTime = 0;
     LastTracedLine = 0;
     ShotFolder = std::move(Folder);
     MachineUseInput(ScriptInput);
+    return true;
 }
 
 bool PlayerLoadText(std::string_view Text, std::string_view FileName, std::string Folder,
                     std::string& Error) {
-    std::vector<ScriptCommand> Parsed;
-    if (!ParseScript(Text, FileName, Parsed, Error)) return false;
-    PlayerLoad(std::move(Parsed), std::move(Folder));
-    return true;
+    return LoadOwned(std::make_unique<const std::string>(Text), FileName, std::move(Folder), Error);
 }
 
 void PlayerPaceToWall(bool On) {
@@ -151,13 +171,19 @@ static bool ReadWholeFile(const std::string& Path, std::string& Text) {
     if (Ok && S_ISDIR(Info.st_mode)) errno = EISDIR, Ok = false;
     if (Ok && Info.st_size > MaxScriptBytes) errno = EFBIG, Ok = false;
     char Chunk[4096];
-    while (Ok) {
-        const ssize_t Got = read(Fd, Chunk, sizeof Chunk);
-        if (Got < 0 && errno == EINTR) continue;
-        if (Got < 0) Ok = false;
-        if (Got <= 0) break;
-        Text.append(Chunk, static_cast<std::size_t>(Got));
-        if (Text.size() > static_cast<std::size_t>(MaxScriptBytes)) errno = EFBIG, Ok = false;
+    try {
+        // A regular file's text is taken in one piece of its size.
+        if (Ok && S_ISREG(Info.st_mode)) Text.reserve(static_cast<std::size_t>(Info.st_size));
+        while (Ok) {
+            const ssize_t Got = read(Fd, Chunk, sizeof Chunk);
+            if (Got < 0 && errno == EINTR) continue;
+            if (Got < 0) Ok = false;
+            if (Got <= 0) break;
+            Text.append(Chunk, static_cast<std::size_t>(Got));
+            if (Text.size() > static_cast<std::size_t>(MaxScriptBytes)) errno = EFBIG, Ok = false;
+        }
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM, Ok = false;
     }
     const int Saved = errno;
     close(Fd);
@@ -166,14 +192,15 @@ static bool ReadWholeFile(const std::string& Path, std::string& Text) {
 }
 
 bool PlayerLoadFile(const std::string& Path, std::string& Error) {
-    std::string Text;
-    if (!ReadWholeFile(Path, Text)) {
-        Error = "DIALOGKIT_SCRIPT: cannot read " + Path + ": " + std::strerror(errno);
+    const std::string Shown = EscapeSetting(Path);
+    auto Text = std::make_unique<std::string>();
+    if (!ReadWholeFile(Path, *Text)) {
+        Error = "DIALOGKIT_SCRIPT: cannot read " + Shown + ": " + std::strerror(errno);
         return false;
     }
     const std::size_t Slash = Path.rfind('/');
-    return PlayerLoadText(Text, Path, Slash == std::string::npos ? "" : Path.substr(0, Slash + 1),
-                          Error);
+    return LoadOwned(std::move(Text), Shown,
+                     Slash == std::string::npos ? "" : Path.substr(0, Slash + 1), Error);
 }
 
 } // namespace dialogkit

@@ -110,9 +110,22 @@ static bool ParseKey(std::string_view Word, ScriptCommand& Cmd, std::string& Err
     return false;
 }
 
-// The text of `type` as code page 437 bytes.
-static bool ParseTypeText(std::string_view Text, std::string& Out, std::string& Error) {
+std::string ScriptTypeBytes(std::string_view Written) {
+    std::string Out;
     std::size_t Pos = 0;
+    while (Pos < Written.size()) {
+        uint32_t CodePoint = 0;
+        DecodeUtf8(Written, Pos, CodePoint);
+        const int Code = UnicodeToCp437(CodePoint);
+        if (Code >= 0) Out += static_cast<char>(Code);
+    }
+    return Out;
+}
+
+// Checks the text of `type`: every character has a key, at most
+// ScriptMaxType of them.
+static bool CheckTypeText(std::string_view Text, std::string& Error) {
+    std::size_t Pos = 0, Count = 0;
     while (Pos < Text.size()) {
         uint32_t CodePoint = 0;
         DecodeUtf8(Text, Pos, CodePoint);
@@ -123,10 +136,10 @@ static bool ParseTypeText(std::string_view Text, std::string& Out, std::string& 
             Error = std::string("type: character ") + Hex + " has no key in code page 437";
             return false;
         }
-        Out += static_cast<char>(Code);
+        Count++;
     }
-    if (Out.size() > ScriptMaxType) {
-        Error = "type: " + std::to_string(Out.size()) + " characters, more than the " +
+    if (Count > ScriptMaxType) {
+        Error = "type: " + std::to_string(Count) + " characters, more than the " +
                 std::to_string(ScriptMaxType) + " the keyboard buffer holds";
         return false;
     }
@@ -158,7 +171,7 @@ static bool ParseLine(std::string_view Line, int Number, std::vector<ScriptComma
     const std::vector<std::string_view> W = Words(Line);
     ScriptCommand Cmd{};
     Cmd.Line = Number;
-    Cmd.Source = std::string(Line);
+    Cmd.Source = Line;
     const std::string_view Name = W[0];
     uint32_t A = 0, B = 0;
     if (SameLetters(Name, "move") || SameLetters(Name, "click")) {
@@ -174,7 +187,7 @@ static bool ParseLine(std::string_view Line, int Number, std::vector<ScriptComma
         if (Click && W.size() == 4 && !ParseButton(W[3], Bit, Error)) return false;
         Out.push_back(Cmd);
         if (Click) {
-            Cmd.Button = Bit;
+            Cmd.Button = static_cast<int8_t>(Bit);
             Cmd.Op = ScriptOp::Down;
             Out.push_back(Cmd);
             Cmd.Op = ScriptOp::Up;
@@ -183,9 +196,11 @@ static bool ParseLine(std::string_view Line, int Number, std::vector<ScriptComma
         return true;
     }
     if (SameLetters(Name, "down") || SameLetters(Name, "up")) {
+        int Bit = 0;
         if (!ArgumentCount(W, 1, 1, SameLetters(Name, "up") ? "up BUTTON" : "down BUTTON", Error) ||
-            !ParseButton(W[1], Cmd.Button, Error))
+            !ParseButton(W[1], Bit, Error))
             return false;
+        Cmd.Button = static_cast<int8_t>(Bit);
         Cmd.Op = SameLetters(Name, "up") ? ScriptOp::Up : ScriptOp::Down;
         Out.push_back(Cmd);
         return true;
@@ -202,7 +217,8 @@ static bool ParseLine(std::string_view Line, int Number, std::vector<ScriptComma
             Error = "type: missing text (type TEXT)";
             return false;
         }
-        if (!ParseTypeText(Line.substr(Start + 1), Cmd.Text, Error)) return false;
+        Cmd.Text = Line.substr(Start + 1);
+        if (!CheckTypeText(Cmd.Text, Error)) return false;
         Cmd.Op = ScriptOp::Type;
         Out.push_back(Cmd);
         return true;
@@ -223,7 +239,7 @@ static bool ParseLine(std::string_view Line, int Number, std::vector<ScriptComma
             return false;
         }
         Cmd.Op = ScriptOp::Shot;
-        Cmd.Text = std::string(W[1]);
+        Cmd.Text = W[1];
         Out.push_back(Cmd);
         return true;
     }
@@ -242,10 +258,28 @@ static bool CleanText(std::string_view Line) {
     return true;
 }
 
+// The commands Text can give at most: one a line, three for a click, none
+// for blank and comment lines. Commands is sized for them once, so it never
+// grows by doubling.
+static std::size_t CommandsAtMost(std::string_view Text) {
+    std::size_t Count = 0, Pos = 0;
+    while (Pos < Text.size()) {
+        std::size_t End = Text.find('\n', Pos);
+        if (End == std::string_view::npos) End = Text.size();
+        std::size_t First = Pos;
+        while (First < End && IsBlank(Text[First])) First++;
+        if (First < End && Text[First] != '#' && Text[First] != '\r')
+            Count += End - First >= 5 && SameLetters(Text.substr(First, 5), "click") ? 3 : 1;
+        Pos = End + 1;
+    }
+    return Count;
+}
+
 bool ParseScript(std::string_view Text, std::string_view FileName,
                  std::vector<ScriptCommand>& Commands, std::string& Error) {
     Commands.clear();
     if (Text.substr(0, 3) == "\xEF\xBB\xBF") Text.remove_prefix(3);
+    Commands.reserve(CommandsAtMost(Text));
     int Number = 0;
     while (!Text.empty() || Number == 0) {
         Number++;

@@ -9,18 +9,21 @@
 #include <vector>
 
 namespace dialogkit {
-enum class ScriptOp { Move, Down, Up, Key, ExtendedKey, CtrlBreak, Type, Wait, Shot };
+enum class ScriptOp : uint8_t { Move, Down, Up, Key, ExtendedKey, CtrlBreak, Type, Wait, Shot };
 
 // One command as the player applies it. A click becomes Move, Down, Up.
+// Kept small (48 bytes): a script's commands take a small multiple of its
+// size. Source and Text are views into the text parsed, valid while it is.
 struct ScriptCommand {
+    std::string_view Source; // the line as written, for the trace
+    std::string_view Text;   // Type: the text as written (ScriptTypeBytes gives
+                             // its keys); Shot: the file name
+    int Line;                // line number in the script, from 1
+    uint32_t Ms;             // Wait
+    uint16_t X, Y;           // Move
     ScriptOp Op;
-    int Line;           // line number in the script, from 1
-    uint16_t X, Y;      // Move
-    int Button;         // Down, Up: bit 0 left, 1 right, 2 middle
-    uint8_t Code;       // Key: the character; ExtendedKey: the scan code
-    uint32_t Ms;        // Wait
-    std::string Text;   // Type: code page 437 bytes; Shot: the file name
-    std::string Source; // the line as written, for the trace
+    uint8_t Code;  // Key: the character; ExtendedKey: the scan code
+    int8_t Button; // Down, Up: bit 0 left, 1 right, 2 middle
 };
 
 // Each command takes effect this many milliseconds after the one before
@@ -32,9 +35,14 @@ constexpr uint32_t ScriptCommandGap = 100;
 constexpr uint32_t ScriptMaxWait = 3600000;
 constexpr std::size_t ScriptMaxType = 64;
 
-// Parses Text. On success fills Commands and returns true; otherwise returns
-// false with Error as "FILE:LINE: what is wrong".
+// Parses Text. On success fills Commands (views into Text) and returns true;
+// otherwise returns false with Error as "FILE:LINE: what is wrong". Commands
+// is sized once, for the lines that hold commands: its memory is at most
+// about 15 times the text's size (a text of nothing but short clicks).
 bool ParseScript(std::string_view Text, std::string_view FileName,
                  std::vector<ScriptCommand>& Commands, std::string& Error);
 
+// The keys a `type` command's text gives: code page 437 bytes, one per
+// character (the parser has checked each one has a key).
+std::string ScriptTypeBytes(std::string_view Written);
 } // namespace dialogkit

@@ -9,25 +9,56 @@ namespace dialogkit {
 // One lock guards every machine entry (mouse-driver call, key read, line
 // read, mode change, exit), so a second thread (watchdog, signals) can stop
 // the program safely. It is recursive: a stop can come from inside an entry.
+// It lives for the whole process (never destroyed by exit()).
 std::recursive_mutex& MachineMutex();
 
 // Taken at the start of every machine entry: locks, notes the call for the
-// watchdog and acts on a stop another thread has asked for.
+// watchdog and acts on a stop another thread has made (on the main thread:
+// the program ends here through exit()).
 class MachineEntry {
   public:
     MachineEntry();
+    ~MachineEntry();
     MachineEntry(const MachineEntry&) = delete;
     MachineEntry& operator=(const MachineEntry&) = delete;
     // Lets go of the lock around a blocking host wait, and takes it back.
-    void Release() { Lock.unlock(); }
+    void Release();
     void Retake();
 
   private:
-    std::unique_lock<std::recursive_mutex> Lock;
+    bool Held = false;
 };
 
+// The machine lock for a thread of the machine's own (watchdog): taken
+// without counting as a call of the program. A stop already made parks the
+// thread for good (the main thread ends the process).
+class MachineGuard {
+  public:
+    MachineGuard();
+    ~MachineGuard();
+    MachineGuard(const MachineGuard&) = delete;
+    MachineGuard& operator=(const MachineGuard&) = delete;
+};
+
+// Tries to take the lock as MachineGuard does; false when another thread
+// holds it.
+bool MachineTryLock();
+void MachineUnlock();
+
 extern std::atomic<uint32_t> MachineCalls; // machine entries so far (watchdog)
-extern std::atomic<int> PendingExit;       // -1, or a code another thread asks for
 extern std::atomic<bool> WaitingForHost;   // main thread blocked on host input
 
+// Asks the main thread to stop with Code at its next machine call (woken
+// from a wait on standard input); when it makes none within a second, the
+// stop is made on this thread. For the machine's own threads; never returns.
+[[noreturn]] void MachineRequestStop(int Code);
+
+// A stop made on a thread other than the main one: the stop path's work is
+// done there, and the main thread ends the process at its next machine
+// call (or when it wakes from a wait on standard input).
+bool MachineStopped();
+// The read end of a pipe that becomes readable when a stop is made, so a
+// main thread waiting on standard input wakes up; -1 before MachineRun.
+int StopWakeFd();
+void OpenStopWake();
 } // namespace dialogkit

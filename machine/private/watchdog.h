@@ -4,7 +4,7 @@
 #include <signal.h>
 
 namespace dialogkit {
-// SIGINT and SIGTERM, blocked in every thread from the start (threads a
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT, blocked in every thread from the start (threads a
 // backend creates inherit it), so only the signal waiter takes them.
 sigset_t StopSignals();
 // The signal waiter and the watchdog, detached.

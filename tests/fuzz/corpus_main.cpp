@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,7 +14,19 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size);
 
+// An exit before every input has run is a stop of the machine (it ends the
+// program through exit() on the main thread): an abort, as the fuzzer has it.
+static bool Finished = false;
+
+static void StoppedEarly() {
+    if (Finished) return;
+    std::fflush(stdout);
+    std::fputs("fuzz: the machine ended the program through exit()\n", stderr);
+    std::abort();
+}
+
 int main(int Argc, char** Argv) {
+    std::atexit(StoppedEarly);
     std::vector<std::filesystem::path> Files;
     for (int I = 1; I < Argc; ++I) {
         const std::filesystem::path Arg(Argv[I]);
@@ -27,12 +40,14 @@ int main(int Argc, char** Argv) {
     std::sort(Files.begin(), Files.end());
     if (Files.empty()) {
         std::fprintf(stderr, "no corpus files given\n");
+        Finished = true;
         return 1;
     }
     for (const auto& File : Files) {
         std::ifstream In(File, std::ios::binary);
         if (!In) {
             std::fprintf(stderr, "cannot read %s\n", File.c_str());
+            Finished = true;
             return 1;
         }
         const std::vector<char> Bytes((std::istreambuf_iterator<char>(In)),
@@ -43,5 +58,6 @@ int main(int Argc, char** Argv) {
         LLVMFuzzerTestOneInput(Data, Input.size());
     }
     std::printf("%zu inputs ran\n", Files.size());
+    Finished = true;
     return 0;
 }

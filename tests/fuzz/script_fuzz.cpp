@@ -14,18 +14,25 @@
 using namespace dialogkit;
 
 // True when Name ends in ".png" in any case and has more before it.
-static bool EndsWithPng(const std::string& Name) {
+static bool EndsWithPng(std::string_view Name) {
     if (Name.size() <= 4) return false;
-    std::string Tail = Name.substr(Name.size() - 4);
+    std::string Tail(Name.substr(Name.size() - 4));
     for (char& C : Tail)
         if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
     return Tail == ".png";
 }
 
+// A view lies inside the text parsed.
+static bool Inside(std::string_view Part, std::string_view Text) {
+    return Part.empty() ||
+           (Part.data() >= Text.data() && Part.data() + Part.size() <= Text.data() + Text.size());
+}
+
 // One accepted command keeps every promise of ScriptCommand.
-static void CheckCommand(const ScriptCommand& C, int Lines) {
+static void CheckCommand(const ScriptCommand& C, int Lines, std::string_view Text) {
     FUZZ_CHECK(C.Line >= 1 && C.Line <= Lines, C.Line);
     FUZZ_CHECK(!C.Source.empty() && C.Source.find('\n') == std::string::npos, C.Line);
+    FUZZ_CHECK(Inside(C.Source, Text) && Inside(C.Text, C.Source), C.Line);
     switch (C.Op) {
     case ScriptOp::Down:
     case ScriptOp::Up:
@@ -35,14 +42,16 @@ static void CheckCommand(const ScriptCommand& C, int Lines) {
         // A key 0 would read as the first half of an extended key.
         FUZZ_CHECK(C.Code != 0, C.Line);
         break;
-    case ScriptOp::Type:
-        FUZZ_CHECK(!C.Text.empty() && C.Text.size() <= ScriptMaxType, C.Text.size());
+    case ScriptOp::Type: {
+        const std::string Keys = ScriptTypeBytes(C.Text);
+        FUZZ_CHECK(!Keys.empty() && Keys.size() <= ScriptMaxType, Keys.size());
         // Typed text never holds a control key: no Enter, Backspace or 0.
-        for (char Ch : C.Text) {
+        for (char Ch : Keys) {
             const auto U = static_cast<unsigned char>(Ch);
             FUZZ_CHECK((U >= 32 && U != 127) || U == 9, U);
         }
         break;
+    }
     case ScriptOp::Wait:
         FUZZ_CHECK(C.Ms <= ScriptMaxWait, C.Ms);
         break;
@@ -83,16 +92,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
     int LastLine = 0;
     for (std::size_t I = 0; I < Commands.size();) {
         const ScriptCommand& First = Commands[I];
-        CheckCommand(First, Lines);
+        CheckCommand(First, Lines, Text);
         FUZZ_CHECK(First.Line > LastLine, First.Line);
         LastLine = First.Line;
         // The commands of this line, and the same line parsed alone.
         std::size_t End = I;
         while (End < Commands.size() && Commands[End].Line == First.Line)
-            CheckCommand(Commands[End++], Lines);
+            CheckCommand(Commands[End++], Lines, Text);
         std::vector<ScriptCommand> Alone;
         std::string AloneError;
-        FUZZ_CHECK(ParseScript(First.Source, "line", Alone, AloneError), First.Line);
+        const std::string Line(First.Source);
+        FUZZ_CHECK(ParseScript(Line, "line", Alone, AloneError), First.Line);
         FUZZ_CHECK(Alone.size() == End - I, Alone.size());
         for (std::size_t K = 0; K < Alone.size(); ++K)
             FUZZ_CHECK(SameCommand(Alone[K], Commands[I + K]), First.Line);

@@ -17,7 +17,8 @@ static void CheckPromises(std::string_view Text) {
     if (ParseScript(Text, "fuzz", Commands, Error)) {
         for (const ScriptCommand& C : Commands) {
             if (C.Line < 1) FAIL() << Text;
-            if (C.Op == ScriptOp::Type && (C.Text.empty() || C.Text.size() > ScriptMaxType))
+            if (C.Op == ScriptOp::Type &&
+                (C.Text.empty() || ScriptTypeBytes(C.Text).size() > ScriptMaxType))
                 FAIL() << Text;
             if (C.Op == ScriptOp::Wait && C.Ms > ScriptMaxWait) FAIL() << Text;
             if ((C.Op == ScriptOp::Down || C.Op == ScriptOp::Up) && (C.Button < 0 || C.Button > 2))

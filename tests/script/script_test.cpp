@@ -54,8 +54,8 @@ TEST(ScriptParse, ButtonsKeysTypeWaitShot) {
     EXPECT_EQ(C[6].Code, 3);
     EXPECT_EQ(C[7].Op, ScriptOp::CtrlBreak);
     EXPECT_EQ(C[8].Code, 32);
-    EXPECT_EQ(C[9].Code, 0x82);         // e acute in code page 437
-    EXPECT_EQ(C[10].Text, " a b\x82 "); // the rest after one blank, as it stands
+    EXPECT_EQ(C[9].Code, 0x82);                          // e acute in code page 437
+    EXPECT_EQ(ScriptTypeBytes(C[10].Text), " a b\x82 "); // the rest after one blank, as it stands
     EXPECT_EQ(C[11].Ms, 0u);
     EXPECT_EQ(C[12].Ms, 3600000u);
     EXPECT_EQ(C[13].Text, "out/a.PNG");

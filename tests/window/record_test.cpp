@@ -124,7 +124,7 @@ TEST(Record, TheMachineParsesWhatItWrites) {
     uint64_t Waited = 0;
     for (const ScriptCommand& C : Parsed) {
         if (C.Op == ScriptOp::Type) {
-            EXPECT_EQ(C.Text, "caf\x82 #1");
+            EXPECT_EQ(ScriptTypeBytes(C.Text), "caf\x82 #1");
             SawType = true;
         }
         if (C.Op == ScriptOp::Wait) Waited += C.Ms;
