@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "dialogkit/graph.h"
 #include "dialogkit/program.h"
+#include "machine/settings.h"
 
 namespace dialogkit {
 // ---- the fixed lines of the format ----
@@ -53,14 +55,20 @@ static bool IsComment(std::string_view Line) {
 
 // Parses the whole text: header, device, mode, colours 0..15, end, in this
 // order, with comment and empty lines allowed before the end line.
-bool ParseDriverText(std::string_view Text, uint8_t (&Rgb)[16][3]) {
+bool ParseDriverText(std::string_view Text, uint8_t (&Rgb)[16][3], int* BadLine) {
     uint8_t Parsed[16][3] = {};
     int Step = 0; // 0 header, 1 device, 2 mode, 3..18 colours, 19 end, 20 done
     size_t Pos = 0;
+    int Number = 0;
+    const auto Bad = [&](int Line) {
+        if (BadLine) *BadLine = Line;
+        return false;
+    };
     while (Pos < Text.size()) {
-        if (Step == 20) return false; // nothing may follow the end line
+        ++Number;
+        if (Step == 20) return Bad(Number); // nothing may follow the end line
         size_t Eol = Text.find('\n', Pos);
-        if (Eol == std::string_view::npos) return false; // every line ends with LF
+        if (Eol == std::string_view::npos) return Bad(Number); // every line ends with LF
         std::string_view Line = Text.substr(Pos, Eol - Pos);
         Pos = Eol + 1;
         if (!Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
@@ -76,10 +84,10 @@ bool ParseDriverText(std::string_view Text, uint8_t (&Rgb)[16][3]) {
             Good = ParseColourLine(Line, Step - 3, Parsed);
         else
             Good = Line == DriverEnd;
-        if (!Good) return false;
+        if (!Good) return Bad(Number);
         ++Step;
     }
-    if (Step != 20) return false;
+    if (Step != 20) return Bad(Number + 1);
     for (int i = 0; i < 16; ++i)
         for (int c = 0; c < 3; ++c) Rgb[i][c] = Parsed[i][c];
     return true;
@@ -87,17 +95,27 @@ bool ParseDriverText(std::string_view Text, uint8_t (&Rgb)[16][3]) {
 
 // Reads and checks one candidate file. The file is opened without waiting
 // (a FIFO must not block) and must be a regular file within the size limit.
-int16_t LoadDriverFile(const std::string& FilePath, uint8_t (&Rgb)[16][3]) {
+int16_t LoadDriverFile(const std::string& FilePath, uint8_t (&Rgb)[16][3], std::string* Why) {
+    const auto Fail = [&](int16_t Code, const std::string& Reason) {
+        if (Why) *Why = Reason;
+        return Code;
+    };
+    const std::string TooLarge = "larger than " + std::to_string(DriverFileLimit) + " bytes";
     struct stat Info;
     if (stat(FilePath.c_str(), &Info) != 0)
-        return (errno == ENOENT || errno == ENOTDIR) ? GraphDriverNotFound : GraphInvalidDriver;
-    if (!S_ISREG(Info.st_mode) || Info.st_size > DriverFileLimit) return GraphInvalidDriver;
+        return (errno == ENOENT || errno == ENOTDIR)
+                   ? Fail(GraphDriverNotFound, "not found")
+                   : Fail(GraphInvalidDriver,
+                          std::string("cannot be read: ") + std::strerror(errno));
+    if (!S_ISREG(Info.st_mode)) return Fail(GraphInvalidDriver, "not a regular file");
+    if (Info.st_size > DriverFileLimit) return Fail(GraphInvalidDriver, TooLarge);
     int Fd = open(FilePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (Fd < 0) return GraphInvalidDriver;
+    if (Fd < 0)
+        return Fail(GraphInvalidDriver, std::string("cannot be read: ") + std::strerror(errno));
     // Check again on the open file: it may have changed since stat.
     if (fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode) || Info.st_size > DriverFileLimit) {
         close(Fd);
-        return GraphInvalidDriver;
+        return Fail(GraphInvalidDriver, "changed while it was opened");
     }
     // Read at most one byte past the limit, so a file that grew is caught.
     std::vector<char> Data(DriverFileLimit + 1);
@@ -106,16 +124,20 @@ int16_t LoadDriverFile(const std::string& FilePath, uint8_t (&Rgb)[16][3]) {
         ssize_t Got = read(Fd, Data.data() + Length, Data.size() - Length);
         if (Got < 0 && errno == EINTR) continue;
         if (Got < 0) {
+            const int Error = errno;
             close(Fd);
-            return GraphInvalidDriver;
+            return Fail(GraphInvalidDriver, std::string("cannot be read: ") + std::strerror(Error));
         }
         if (Got == 0) break;
         Length += static_cast<size_t>(Got);
     }
     close(Fd);
-    if (Length > static_cast<size_t>(DriverFileLimit)) return GraphInvalidDriver;
-    return ParseDriverText(std::string_view(Data.data(), Length), Rgb) ? GraphOk
-                                                                       : GraphInvalidDriver;
+    if (Length > static_cast<size_t>(DriverFileLimit)) return Fail(GraphInvalidDriver, TooLarge);
+    if (Length == 0) return Fail(GraphInvalidDriver, "empty");
+    int BadLine = 0;
+    if (!ParseDriverText(std::string_view(Data.data(), Length), Rgb, &BadLine))
+        return Fail(GraphInvalidDriver, "malformed at line " + std::to_string(BadLine));
+    return GraphOk;
 }
 
 // DOS directory to host path of the driver file inside it.
@@ -138,20 +160,31 @@ void NoteInstalledDataDir(const char* Dir) {
 
 // The search: the given directory first, then the current directory; only
 // when neither holds a file, the copy installed with the library.
-int16_t FindDriver(std::string_view Directory, uint8_t (&Rgb)[16][3]) {
+int16_t FindDriver(std::string_view Directory, uint8_t (&Rgb)[16][3], std::string& Why) {
     std::vector<std::string> Candidates;
     // A directory name with a NUL in it names no directory on the host.
     if (!Directory.empty() && Directory.find('\0') == std::string_view::npos)
         Candidates.push_back(DriverFilePath(Directory));
     Candidates.push_back(DriverFilePath(""));
     int16_t Result = GraphDriverNotFound;
-    for (const std::string& Candidate : Candidates) {
-        int16_t Code = LoadDriverFile(Candidate, Rgb);
+    Why = "driver file " + std::string(DriverFileName) + ":";
+    for (std::size_t I = 0; I < Candidates.size(); ++I) {
+        std::string Reason;
+        int16_t Code = LoadDriverFile(Candidates[I], Rgb, &Reason);
         if (Code == GraphOk) return GraphOk;
         if (Code == GraphInvalidDriver) Result = GraphInvalidDriver;
+        const bool Here = Candidates[I] == DriverFileName;
+        Why += std::string(I ? "," : "") + " " + EscapeSetting(Candidates[I]) +
+               (Here ? " (the current folder) " : " ") + Reason;
     }
-    if (Result == GraphDriverNotFound && InstalledDriverDir)
-        return LoadDriverFile(DriverFilePath(InstalledDriverDir), Rgb);
+    if (Result == GraphDriverNotFound && InstalledDriverDir) {
+        const std::string Installed = DriverFilePath(InstalledDriverDir);
+        std::string Reason;
+        const int16_t Code = LoadDriverFile(Installed, Rgb, &Reason);
+        if (Code != GraphOk)
+            Why += ", " + EscapeSetting(Installed) + " (installed with the library) " + Reason;
+        return Code;
+    }
     return Result;
 }
 

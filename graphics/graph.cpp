@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "graphics/driver.h"
 #include "graphics/graph_state.h"
@@ -27,9 +28,15 @@ uint8_t FillColour = White;
 uint16_t TextFont = DefaultFont, TextDirection = HorizDir, TextSize = 1;
 uint16_t TextHoriz = LeftText, TextVert = TopText;
 
-// The failure rule: one line on standard output, then exit code 1.
+// Why the last InitGraph failed, one line ("" when it did not fail).
+static std::string GraphFailure;
+
+// The failure rule: one line on standard output, then exit code 1. When an
+// InitGraph failed, a line on standard error before it says why.
 void RequireGraphics() {
     if (GraphActive) return;
+    std::fflush(stdout);
+    if (!GraphFailure.empty()) std::fprintf(stderr, "%s\n", GraphFailure.c_str());
     std::fputs("BGI Error: Graphics not initialized (use InitGraph)\n", stdout);
     std::fflush(stdout);
     MachineExit(1);
@@ -56,6 +63,7 @@ void ResetGraphSettings() {
 // Start-of-program state.
 void GraphicsDefaults() {
     GraphActive = false;
+    GraphFailure.clear();
     GraphError = GraphOk;
     ResetGraphSettings();
 }
@@ -91,14 +99,22 @@ void InitGraph(int16_t& Driver, int16_t& Mode, std::string_view Path) {
     } else if (!VideoDisplayAvailable()) {
         Code = GraphNotDetected;
     }
-    if (Code == GraphOk && Mode != Vga640x480) Code = GraphInvalidMode;
+    if (Code != GraphOk && !VideoDisplayAvailable())
+        GraphFailure = "graphics: no display to show graphics mode on (a window cannot be opened)";
+    else if (Code != GraphOk)
+        GraphFailure = "graphics: no such driver " + std::to_string(Driver);
+    if (Code == GraphOk && Mode != Vga640x480) {
+        Code = GraphInvalidMode;
+        GraphFailure = "graphics: no such mode " + std::to_string(Mode);
+    }
     uint8_t Rgb[16][3];
-    if (Code == GraphOk) Code = FindDriver(Path, Rgb);
+    if (Code == GraphOk) Code = FindDriver(Path, Rgb, GraphFailure);
     if (Code != GraphOk) {
         GraphError = Code;
         Driver = Code;
         return;
     }
+    GraphFailure.clear();
     VideoSetPalette(Rgb);
     std::memset(VideoFramebuffer(), 0, static_cast<size_t>(ScreenWidth) * ScreenHeight);
     ResetGraphSettings();

@@ -10,14 +10,25 @@
 //   machine_probe sigterm   sends itself SIGTERM, then loops
 //   machine_probe display   prints whether a display can be had
 //   machine_probe exit N    ends with MachineExit(N)
+//   machine_probe linesig N reads a console line from a pipe that stays
+//                           open; a thread sends signal N meanwhile
+//
+// With PROBE_ENDS set, the probe writes "cout kept" to an unsynchronised,
+// unflushed std::cout and registers an atexit handler that creates the
+// file "atexit-ran": how each end treats the program's streams and handlers.
 #include <signal.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <string>
+#include <thread>
 
 #include "dialogkit/graph.h"
 #include "dialogkit/heap.h"
@@ -67,10 +78,28 @@ static void Body() {
         std::printf("%d\n", VideoDisplayAvailable() ? 1 : 0);
     } else if (S == "exit") {
         MachineExit(ExitCode);
+    } else if (S == "linesig") {
+        int Pipe[2];
+        if (pipe(Pipe) != 0 || dup2(Pipe[0], 0) < 0) std::abort();
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            kill(getpid(), ExitCode);
+        }).detach();
+        std::string Line;
+        ConsoleReadLine(Line);
     }
 }
 
+static void AtExit() {
+    close(open("atexit-ran", O_WRONLY | O_CREAT | O_TRUNC, 0644));
+}
+
 int main(int Argc, char** Argv) {
+    if (std::getenv("PROBE_ENDS")) {
+        std::ios::sync_with_stdio(false);
+        std::cout << "cout kept\n";
+        std::atexit(AtExit);
+    }
     if (Argc > 1) Scenario = Argv[1];
     if (Argc > 2) ExitCode = std::atoi(Argv[2]);
     RunProgram("machine_probe", "", Body);

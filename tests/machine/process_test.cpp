@@ -164,6 +164,43 @@ TEST_F(Process, TerminationSignalEndsWith255) {
     EXPECT_NE(Trace().find("exit 255\n"), std::string::npos);
 }
 
+// Every end hands the program's buffered C++ output to standard output and
+// runs its atexit handlers, with the exit code of that end. Only a main
+// thread that never calls the machine again (a spin) is ended from another
+// thread: its streams flushed, its handlers not run.
+TEST_F(Process, EveryEndFlushesTheProgramsStreamsAndRunsItsAtexitHandlers) {
+    WriteFile(Path("break.script"), "key Ctrl-Break\n");
+    struct Case {
+        const char* Args;
+        std::map<std::string, std::string> More;
+        int Code;
+        bool Handlers;
+    } Cases[] = {
+        {"start", {}, 0, true},
+        {"exit 7", {}, 7, true},
+        {"heap", {{"DIALOGKIT_HEAP", "4000"}}, 203, true},
+        {"line", {}, 100, true},
+        {"keys", {{"DIALOGKIT_SCRIPT", "break.script"}}, 255, true},
+        {"linesig 1", {}, 255, true},
+        {"linesig 3", {}, 255, true},
+        {"linesig 15", {}, 255, true},
+        {"spin", {}, 3, false},
+        {"sigterm", {}, 255, false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Args);
+        unlink(Path("atexit-ran").c_str());
+        auto Env = Traced(C.More);
+        Env["PROBE_ENDS"] = "1";
+        const RunResult R = Run(C.Args, Env);
+        EXPECT_EQ(R.Code, C.Code) << R.Err;
+        EXPECT_NE(R.Out.find("cout kept\n"), std::string::npos) << R.Out;
+        EXPECT_EQ(access(Path("atexit-ran").c_str(), F_OK) == 0, C.Handlers);
+        const std::string T = Trace();
+        EXPECT_EQ(T.substr(T.rfind("exit ")), "exit " + std::to_string(C.Code) + "\n");
+    }
+}
+
 TEST_F(Process, ASpinningProgramEndsAsInputEndedWithItsScreenshot) {
     const RunResult R = Run("spin", Traced({{"DIALOGKIT_SCREENSHOT", "end.png"}}));
     EXPECT_EQ(R.Code, 3);

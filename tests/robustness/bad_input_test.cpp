@@ -117,7 +117,10 @@ TEST(BadDriverFile, EveryUnusableFileEndsTheProgramWithTheGraphicsMessage) {
             {{"DIALOGKIT_SCRIPT", "s.script"}, {"DIALOGKIT_TRACE", "trace.txt"}}, C.AsNobody);
         EXPECT_EQ(R.ExitCode, 1);
         EXPECT_EQ(R.Stdout, NoGraphics);
-        EXPECT_EQ(R.Stderr, "");
+        // One line before it names the file, where it was looked for, and why.
+        EXPECT_EQ(R.Stderr.rfind("driver file vga16.drv: vga16.drv (the current folder) ", 0), 0u)
+            << R.Stderr;
+        EXPECT_EQ(R.Stderr.find('\n'), R.Stderr.size() - 1) << R.Stderr;
         EXPECT_EQ(R.Trace.find("graphics on"), std::string::npos);
         EXPECT_NE(R.Trace.find("\nexit 1\n"), std::string::npos) << R.Trace;
     }
@@ -230,18 +233,20 @@ TEST(BadSettings, FilesThatCannotBeReadOrWritten) {
         }
 }
 
-// A screenshot that cannot be written is said on standard error at the end
-// and does not change how the program ends.
-TEST(BadSettings, UnwritableScreenshotIsReportedAndTheRunEndsAsItWould) {
+// A screenshot that cannot be written is said on standard error at the end,
+// with its reason; the normal end becomes exit code 4 (tests/robustness/
+// fault_test.cpp has the other output failures).
+TEST(BadSettings, UnwritableScreenshotIsReportedAndTheRunEndsWithCode4) {
     Scratch S;
     S.Write("vga16.drv", GoodDriverText());
     S.Write("s.script", PromptScript);
     ProgramRun R = RunProgramIn(
         S.Dir(), "placeprompt",
         {{"DIALOGKIT_SCRIPT", "s.script"}, {"DIALOGKIT_SCREENSHOT", "no/such/end.png"}});
-    EXPECT_EQ(R.ExitCode, 0);
+    EXPECT_EQ(R.ExitCode, 4);
     EXPECT_EQ(R.Stdout, "D\n");
-    EXPECT_EQ(R.Stderr, "DIALOGKIT_SCREENSHOT: cannot write no/such/end.png\n");
+    EXPECT_EQ(R.Stderr,
+              "DIALOGKIT_SCREENSHOT: cannot write no/such/end.png: No such file or directory\n");
 }
 
 // Every command malformed in some way, in both programs: refused before the

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,10 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+
+ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
+                        std::map<std::string, std::string> Env, const RunEdges& Edges,
+                        bool AsNobody);
 
 static std::string ReadAll(const std::string& Path) {
     std::ifstream In(Path, std::ios::binary);
@@ -49,6 +54,17 @@ std::string GoodDriverText() {
 
 ProgramRun RunProgramIn(const std::string& Folder, const std::string& Program,
                         std::map<std::string, std::string> Env, bool AsNobody) {
+    return RunProgramAt(Folder, Program, std::move(Env), RunEdges{}, AsNobody);
+}
+
+ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
+                        std::map<std::string, std::string> Env, const RunEdges& Edges) {
+    return RunProgramAt(Folder, Program, std::move(Env), Edges, false);
+}
+
+ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
+                        std::map<std::string, std::string> Env, const RunEdges& Edges,
+                        bool AsNobody) {
     std::string Exe = std::string(DIALOGKIT_BIN_DIR) + "/" + Program;
     if (AsNobody) {
         // The build folder may be closed to other users (a checkout in a
@@ -71,32 +87,59 @@ ProgramRun RunProgramIn(const std::string& Folder, const std::string& Program,
     for (std::string& W : Words) Environ.push_back(W.data());
     Environ.push_back(nullptr);
 
+    const std::string InFile = Folder + "/.stdin";
+    { std::ofstream(InFile, std::ios::binary) << Edges.Stdin; }
+    int InPipe[2] = {-1, -1}, OutPipe[2] = {-1, -1};
+    if (Edges.StdinStaysOpen && pipe(InPipe) != 0) return ProgramRun{};
+    if (Edges.StdoutReaderGone && pipe(OutPipe) != 0) return ProgramRun{};
+    if (OutPipe[0] >= 0) close(OutPipe[0]);
     const pid_t Child = fork();
     if (Child == 0) {
-        const int In = open("/dev/null", O_RDONLY);
-        const int O = open(Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int In = InPipe[0] >= 0 ? InPipe[0] : open(InFile.c_str(), O_RDONLY);
+        const int O =
+            OutPipe[1] >= 0 ? OutPipe[1] : open(Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         const int E = open(Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         if (In < 0 || O < 0 || E < 0 || dup2(In, 0) < 0 || dup2(O, 1) < 0 || dup2(E, 2) < 0)
             _exit(126);
+        if (InPipe[1] >= 0) close(InPipe[1]);
+        for (int Fd = 3; Fd < 64; Fd++) close(Fd);
+        if (Edges.CloseStdout) close(1);
+        if (Edges.CloseStderr) close(2);
+        if (Edges.MemoryLimit > 0) {
+            const struct rlimit Limit = {static_cast<rlim_t>(Edges.MemoryLimit),
+                                         static_cast<rlim_t>(Edges.MemoryLimit)};
+            setrlimit(RLIMIT_AS, &Limit);
+        }
         if (chdir(Folder.c_str()) != 0) _exit(126);
         if (AsNobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
         char* Argv[] = {const_cast<char*>(Exe.c_str()), nullptr};
         execve(Exe.c_str(), Argv, Environ.data());
         _exit(127);
     }
+    if (InPipe[0] >= 0) close(InPipe[0]);
+    if (OutPipe[1] >= 0) close(OutPipe[1]);
     ProgramRun Run;
     if (Child < 0) return Run;
     int Status = 0;
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    const auto Start = std::chrono::steady_clock::now();
+    const auto Deadline = Start + std::chrono::minutes(1);
+    bool Signalled = Edges.Signal == 0;
     while (waitpid(Child, &Status, WNOHANG) == 0) {
+        if (!Signalled &&
+            std::chrono::steady_clock::now() > Start + std::chrono::milliseconds(300)) {
+            kill(Child, Edges.Signal);
+            Signalled = true;
+        }
         if (std::chrono::steady_clock::now() > Deadline) {
             kill(Child, SIGKILL);
             waitpid(Child, &Status, 0);
             Run.Stderr = "(killed after a minute)";
+            if (InPipe[1] >= 0) close(InPipe[1]);
             return Run;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    if (InPipe[1] >= 0) close(InPipe[1]);
     Run.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
     Run.Stdout = ReadAll(Out);
     Run.Stderr = ReadAll(Err);

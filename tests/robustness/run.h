@@ -36,3 +36,15 @@ std::string GoodDriverText();
 // minute is killed: nothing here may hang.
 ProgramRun RunProgramIn(const std::string& Folder, const std::string& Program,
                         std::map<std::string, std::string> Env, bool AsNobody = false);
+
+// The edges of a run a fault case sets up.
+struct RunEdges {
+    std::string Stdin;                             // standard input's bytes (a file)
+    bool StdinStaysOpen = false;                   // standard input a pipe that never ends
+    bool CloseStdout = false, CloseStderr = false; // started with >&- / 2>&-
+    bool StdoutReaderGone = false;                 // standard output a pipe nobody reads
+    long MemoryLimit = 0;                          // RLIMIT_AS in bytes, 0 for none
+    int Signal = 0;                                // sent 300 ms after the start
+};
+ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
+                        std::map<std::string, std::string> Env, const RunEdges& Edges);

@@ -1,0 +1,316 @@
+// fault_test.cpp - faults at the edges of a run (output files, signals,
+// standard streams, standard input, memory), one table: what each case
+// sets up and what the real process must answer.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "tests/robustness/run.h"
+
+namespace {
+
+std::string ReadAll(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    std::ostringstream Text;
+    Text << In.rdbuf();
+    return Text.str();
+}
+
+std::size_t Lines(const std::string& Text) {
+    std::size_t N = 0;
+    for (char C : Text) N += C == '\n';
+    return N;
+}
+
+// The last line of a trace.
+std::string LastLine(const std::string& Trace) {
+    if (Trace.empty()) return "";
+    const std::size_t Start = Trace.rfind('\n', Trace.size() - 2);
+    return Trace.substr(Start == std::string::npos ? 0 : Start + 1);
+}
+
+struct FaultCase {
+    const char* Name;
+    const char* Program;
+    std::map<std::string, std::string> Env;
+    std::map<std::string, std::string> Files; // written into the folder first
+    RunEdges Edges;
+    int Code;
+    const char* Stdout;   // exact, or null for any
+    const char* Stderr;   // exact, or null for any
+    const char* TraceEnd; // the trace's last line, or null for no check
+    std::function<void(const Scratch&, const ProgramRun&)> Check; // more, may be empty
+};
+
+const std::string Prompt = "type D\nkey Enter\n";
+
+TEST(Faults, EachFaultGetsItsAnswer) {
+    RunEdges Hangup, Quit, Term, Pipe, NoStdout, NoStderr, Bytes, Nul;
+    Hangup.StdinStaysOpen = Quit.StdinStaysOpen = Term.StdinStaysOpen = true;
+    Hangup.Signal = SIGHUP, Quit.Signal = SIGQUIT, Term.Signal = SIGTERM;
+    Pipe.StdoutReaderGone = true;
+    NoStdout.CloseStdout = true;
+    NoStderr.CloseStderr = true;
+    Bytes.Stdin = "x\xC3\ny\n";
+    Nul.Stdin = std::string("a\0\nb\n", 5);
+    RunEdges Cafe;
+    Cafe.Stdin = "caf\xE9\n";
+    const FaultCase Cases[] = {
+        {"trace on a full device",
+         "placeprompt",
+         {{"DIALOGKIT_SCRIPT", "s.script"}, {"DIALOGKIT_TRACE", "/dev/full"}},
+         {{"s.script", Prompt}},
+         {},
+         4,
+         "D\n",
+         "DIALOGKIT_TRACE: cannot write /dev/full: No space left on device\n",
+         nullptr,
+         {}},
+        {"a poll run past 10,000 lines becomes one repeat line",
+         "dialogdemo",
+         {{"DIALOGKIT_SCRIPT", "s.script"}, {"DIALOGKIT_TRACE", "trace.txt"}},
+         {{"s.script", "wait 100\nwait 60000\nclick 105 90\n"}},
+         {},
+         0,
+         "",
+         "",
+         "exit 0\n",
+         [](const Scratch&, const ProgramRun& R) {
+             EXPECT_NE(R.Trace.find("\nrepeat "), std::string::npos);
+             EXPECT_LT(Lines(R.Trace), 12000u);
+         }},
+        {"SIGHUP at a line read",
+         "placeprompt",
+         {{"DIALOGKIT_TRACE", "trace.txt"}},
+         {},
+         Hangup,
+         255,
+         nullptr,
+         "",
+         "exit 255\n",
+         {}},
+        {"SIGQUIT at a line read",
+         "placeprompt",
+         {{"DIALOGKIT_TRACE", "trace.txt"}},
+         {},
+         Quit,
+         255,
+         nullptr,
+         "",
+         "exit 255\n",
+         {}},
+        {"SIGTERM at a line read",
+         "placeprompt",
+         {{"DIALOGKIT_TRACE", "trace.txt"}},
+         {},
+         Term,
+         255,
+         nullptr,
+         "",
+         "exit 255\n",
+         {}},
+        {"standard output a pipe nobody reads",
+         "placeprompt",
+         {{"DIALOGKIT_SCRIPT", "s.script"}, {"DIALOGKIT_TRACE", "trace.txt"}},
+         {{"s.script", Prompt}},
+         Pipe,
+         0,
+         nullptr,
+         "",
+         "exit 0\n",
+         {}},
+        {"started with standard output closed",
+         "placeprompt",
+         {{"DIALOGKIT_SCRIPT", "s.script"}, {"DIALOGKIT_TRACE", "trace.txt"}},
+         {{"s.script", Prompt}},
+         NoStdout,
+         0,
+         nullptr,
+         "",
+         "exit 0\n",
+         [](const Scratch&, const ProgramRun& R) {
+             EXPECT_EQ(R.Trace.find("\nD\n"), std::string::npos) << "output went into the trace";
+         }},
+        {"started with standard error closed",
+         "placeprompt",
+         {{"DIALOGKIT_TRACE", "trace.txt"}},
+         {},
+         NoStderr,
+         100,
+         "Runtime error 100: console input ended\n",
+         nullptr,
+         "exit 100\n",
+         [](const Scratch&, const ProgramRun& R) {
+             EXPECT_EQ(R.Trace.find("Runtime error"), std::string::npos);
+         }},
+        {"a cut UTF-8 sequence costs only itself",
+         "placeprompt",
+         {},
+         {},
+         Bytes,
+         0,
+         "x\n",
+         "",
+         nullptr,
+         {}},
+        {"a Latin-1 byte before Enter", "placeprompt", {}, {}, Cafe, 0, "caf\n", "", nullptr, {}},
+        {"a NUL byte on standard input is dropped",
+         "placeprompt",
+         {},
+         {},
+         Nul,
+         0,
+         "a\n",
+         "",
+         nullptr,
+         {}},
+        {"screenshot into a missing folder",
+         "placeprompt",
+         {{"DIALOGKIT_SCRIPT", "s.script"},
+          {"DIALOGKIT_SCREENSHOT", "no/such/end.png"},
+          {"DIALOGKIT_TRACE", "trace.txt"}},
+         {{"s.script", Prompt}},
+         {},
+         4,
+         "D\n",
+         "DIALOGKIT_SCREENSHOT: cannot write no/such/end.png: No such file or directory\n",
+         "exit 4\n",
+         {}},
+        {"a shot into a missing folder",
+         "placeprompt",
+         {{"DIALOGKIT_SCRIPT", "s.script"}, {"DIALOGKIT_TRACE", "trace.txt"}},
+         {{"s.script", "shot no/such/a.png\n" + Prompt}},
+         {},
+         4,
+         "D\n",
+         "script line 1: cannot write no/such/a.png: No such file or directory\n",
+         "exit 4\n",
+         {}},
+        {"an output failure leaves a non-zero code as it is",
+         "placeprompt",
+         {{"DIALOGKIT_SCRIPT", "s.script"}, {"DIALOGKIT_TRACE", "trace.txt"}},
+         {{"s.script", "shot no/such/a.png\ntype D\n"}},
+         {},
+         100,
+         nullptr,
+         nullptr,
+         "exit 100\n",
+         {}},
+        {"a recording that cannot be written",
+         "placeprompt",
+         {{"DIALOGKIT_RECORD", "no/such/rec.script"}, {"DIALOGKIT_TRACE", "trace.txt"}},
+         {},
+         {},
+         2,
+         "",
+         "DIALOGKIT_RECORD: cannot write no/such/rec.script: No such file or directory\n",
+         nullptr,
+         [](const Scratch& S, const ProgramRun&) {
+             EXPECT_FALSE(std::filesystem::exists(S.Path("trace.txt")));
+         }},
+        {"a screenshot beside an unrelated .tmp file",
+         "placeprompt",
+         {{"DIALOGKIT_SCRIPT", "s.script"}, {"DIALOGKIT_SCREENSHOT", "end.png"}},
+         {{"s.script", Prompt}, {"end.png.tmp", "keep"}},
+         {},
+         0,
+         "D\n",
+         "",
+         nullptr,
+         [](const Scratch& S, const ProgramRun&) {
+             EXPECT_EQ(ReadAll(S.Path("end.png.tmp")), "keep");
+             EXPECT_EQ(ReadAll(S.Path("end.png")).substr(0, 4), "\x89PNG");
+             for (const auto& E : std::filesystem::directory_iterator(S.Dir()))
+                 EXPECT_EQ(E.path().filename().string().find(".dialogkit-shot"), std::string::npos);
+         }},
+        {"a setting value with control characters",
+         "placeprompt",
+         {{"DIALOGKIT_MOUSE", "a\nb\x1B[31m\\"}},
+         {},
+         {},
+         2,
+         "",
+         "DIALOGKIT_MOUSE: 'a\\nb\\x1B[31m\\\\' is not present or none\n",
+         nullptr,
+         {}},
+        {"no driver file",
+         "placeprompt",
+         {{"DIALOGKIT_SCRIPT", "s.script"}},
+         {{"s.script", Prompt}},
+         {},
+         1,
+         "BGI Error: Graphics not initialized (use InitGraph)\n",
+         "driver file vga16.drv: vga16.drv (the current folder) not found\n",
+         nullptr,
+         {}},
+        {"a malformed driver file",
+         "dialogdemo",
+         {{"DIALOGKIT_SCRIPT", "s.script"}},
+         {{"s.script", Prompt}, {"vga16.drv", "dialogkit-driver 1\ndevice vga16\nmode 1\n"}},
+         {},
+         1,
+         "BGI Error: Graphics not initialized (use InitGraph)\n",
+         "driver file vga16.drv: ./bgi/vga16.drv not found, vga16.drv (the current folder) "
+         "malformed at line 3\n",
+         nullptr,
+         {}},
+    };
+    for (const FaultCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Scratch S;
+        if (std::string(C.Name).find("driver file") == std::string::npos)
+            S.Write("vga16.drv", GoodDriverText());
+        for (const auto& [Name, Text] : C.Files) S.Write(Name, Text);
+        const ProgramRun R = RunProgramAt(S.Dir(), C.Program, C.Env, C.Edges);
+        EXPECT_EQ(R.ExitCode, C.Code) << R.Stderr;
+        if (C.Stdout) {
+            EXPECT_EQ(R.Stdout, C.Stdout);
+        }
+        if (C.Stderr) {
+            EXPECT_EQ(R.Stderr, C.Stderr);
+        }
+        if (C.TraceEnd) {
+            EXPECT_EQ(LastLine(R.Trace), C.TraceEnd);
+        }
+        if (C.Check) C.Check(S, R);
+    }
+}
+
+// A valid script of 16 MiB loads in a small multiple of its size, and one
+// that does not fit the memory there is gets a refusal, never an abort.
+TEST(Faults, ALargeScriptFitsInASmallMultipleOfItsSizeOrIsRefused) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a memory limit cannot be set under AddressSanitizer";
+#else
+    Scratch S;
+    S.Write("vga16.drv", GoodDriverText());
+    std::string Text = Prompt;
+    while (Text.size() < (16u << 20) - 16) Text += "click 1 1\n";
+    S.Write("big.script", Text);
+    const long Size = static_cast<long>(Text.size());
+    RunEdges Roomy, Tight;
+    Roomy.MemoryLimit = 20 * Size + (64L << 20); // the program itself and its threads
+    Tight.MemoryLimit = 3 * Size + (64L << 20);
+    const ProgramRun Fits =
+        RunProgramAt(S.Dir(), "placeprompt", {{"DIALOGKIT_SCRIPT", "big.script"}}, Roomy);
+    EXPECT_EQ(Fits.ExitCode, 0) << Fits.Stderr;
+    EXPECT_EQ(Fits.Stdout, "D\n");
+    const ProgramRun Refused =
+        RunProgramAt(S.Dir(), "placeprompt", {{"DIALOGKIT_SCRIPT", "big.script"}}, Tight);
+    EXPECT_EQ(Refused.ExitCode, 2);
+    EXPECT_EQ(Refused.Stdout, "");
+    EXPECT_EQ(Refused.Stderr,
+              "DIALOGKIT_SCRIPT: cannot load big.script: not enough memory for its commands\n");
+#endif
+}
+
+} // namespace
