@@ -24,3 +24,12 @@ const OutsideWatch* HostOutsideWatch() {
 #endif
 
 } // namespace dialogkit
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds: the program's end runs through exit(), so LeakSanitizer
+// checks it. The system's D-Bus library, which SDL2 loads when it looks for
+// a display, keeps a buffer it never frees; that is no leak of ours. This
+// file is in every program (the headless backend is always linked).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+#endif
