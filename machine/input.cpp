@@ -37,9 +37,11 @@ static bool ReadStdinByte(MachineEntry& Entry, uint8_t& Byte) {
     WaitingForHost = true;
     Entry.Release();
     ssize_t Got = -1;
-    for (;;) {
+    // Without the watch threads (the browser build) no stop can come
+    // during the read: it is a plain one.
+    while (StopWakeFd() >= 0) {
         struct pollfd Fds[2] = {{0, POLLIN, 0}, {StopWakeFd(), POLLIN, 0}};
-        const int Ready = poll(Fds, StopWakeFd() >= 0 ? 2 : 1, -1);
+        const int Ready = poll(Fds, 2, -1);
         if (Ready < 0 && errno == EINTR) continue;
         if (Ready > 0 && (Fds[1].revents & POLLIN)) {
             char Drained;
@@ -48,11 +50,11 @@ static bool ReadStdinByte(MachineEntry& Entry, uint8_t& Byte) {
             Entry.Release();
             continue;
         }
-        do {
-            Got = read(0, &Byte, 1);
-        } while (Got < 0 && errno == EINTR);
         break;
     }
+    do {
+        Got = read(0, &Byte, 1);
+    } while (Got < 0 && errno == EINTR);
     Entry.Retake();
     WaitingForHost = false;
     return Got == 1;

@@ -170,9 +170,12 @@ const OutsideWatch* HostOutsideWatch() {
 // ---- screenshots ----
 // The machine's screenshot call (machine/video.h), which the native build
 // makes with libpng: here png.js lays out the file and the host deflates it.
-bool VideoWritePng(const char* Path) {
-    if (Path == nullptr || *Path == '\0') return false;
-    return dk_write_png(Path, VideoFramebuffer(), &VideoPalette()[0][0]) != 0;
+bool VideoWritePng(const char* Path, std::string* Why) {
+    if (Path != nullptr && *Path != '\0' &&
+        dk_write_png(Path, VideoFramebuffer(), &VideoPalette()[0][0]) != 0)
+        return true;
+    if (Why) *Why = "the host could not write it";
+    return false;
 }
 
 } // namespace dialogkit
