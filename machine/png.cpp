@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
-#include <zlib.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <csetjmp>
