@@ -7,7 +7,6 @@
 #include "graphics/graph_state.h"
 #include "machine/video.h"
 
-namespace dialogkit {}
 using namespace dialogkit;
 
 namespace dialogkit {

@@ -22,7 +22,6 @@
 #include "graphics/graph_state.h"
 #include "machine/video.h"
 
-namespace dialogkit {}
 using namespace dialogkit;
 
 namespace dialogkit {

@@ -11,7 +11,6 @@
 #include "dialogkit/machine.h"
 #include "machine/video.h"
 
-namespace dialogkit {}
 using namespace dialogkit;
 
 namespace dialogkit {

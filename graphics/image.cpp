@@ -15,7 +15,6 @@
 #include <immintrin.h>
 #endif
 
-namespace dialogkit {}
 using namespace dialogkit;
 
 namespace dialogkit {

@@ -9,7 +9,6 @@
 #include "machine/private/console.h"
 #include "machine/private/run.h"
 
-namespace dialogkit {}
 using namespace dialogkit;
 
 namespace dialogkit {

@@ -15,7 +15,6 @@
 #include "machine/private/heap.h"
 #include "machine/private/run.h"
 
-namespace dialogkit {}
 using namespace dialogkit;
 
 namespace dialogkit {

@@ -17,7 +17,6 @@
 #include "machine/private/run.h"
 #include "machine/trace.h"
 
-namespace dialogkit {}
 using namespace dialogkit;
 
 namespace dialogkit {

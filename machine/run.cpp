@@ -21,7 +21,6 @@
 #include "machine/trace.h"
 #include "machine/video.h"
 
-namespace dialogkit {}
 using namespace dialogkit;
 
 namespace dialogkit {

@@ -5,9 +5,6 @@
 // it returns; every other word keeps what the previous call left in it.
 #include "dialogkit/mouse.h"
 
-namespace dialogkit {}
-using namespace dialogkit;
-
 // ---- layer state ----
 int16_t MickeyX = 0, MickeyY = 0; // the ratio last set
 Registers MouseRegs = {};         // the register block of every driver call
@@ -17,6 +14,7 @@ namespace dialogkit {
 // The mouse driver's software interrupt.
 constexpr uint8_t MouseInterrupt = 0x33;
 } // namespace dialogkit
+using namespace dialogkit;
 
 bool MouseInstalled() {
     MouseRegs.AX = 0;

@@ -12,7 +12,6 @@
 #include "script/player.h"
 #include "dialogkit/toolkit.h"
 
-namespace dialogkit {}
 using namespace dialogkit;
 
 namespace dialogkit {

@@ -5,7 +5,6 @@
 #include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
 
-namespace dialogkit {}
 using namespace dialogkit;
 
 // Add (any Add but 0) takes slot ButtonCount + 1, draws the button and

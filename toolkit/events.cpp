@@ -4,7 +4,6 @@
 #include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
 
-namespace dialogkit {}
 using namespace dialogkit;
 
 // One pass: buttons, close boxes, then the text field.

@@ -10,7 +10,6 @@
 #include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
 
-namespace dialogkit {}
 using namespace dialogkit;
 
 // ---- control tables and counts (zero until InitToolkit) ----

@@ -6,7 +6,6 @@
 #include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
 
-namespace dialogkit {}
 using namespace dialogkit;
 
 namespace dialogkit {

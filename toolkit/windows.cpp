@@ -4,7 +4,6 @@
 #include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
 
-namespace dialogkit {}
 using namespace dialogkit;
 
 // Adds the window in slot WindowCount + 1 and draws it. A program may
