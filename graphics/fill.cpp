@@ -481,14 +481,12 @@ __attribute__((target("avx2"), flatten)) static void MaskFillAvx2(uint8_t* Pixel
 // The form for this processor, chosen once (the processor model is read
 // first: this runs among the static constructors).
 using FillFunction = void (*)(uint8_t*, uint8_t, uint8_t, int, int, bool);
-static bool HaveAvx2() {
 #if defined(__x86_64__)
+static bool HaveAvx2() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
-#else
-    return false;
-#endif
 }
+#endif
 static FillFunction ChooseFill() {
 #if defined(__x86_64__)
     if (HaveAvx2()) return FillAvx2;
