@@ -1,4 +1,4 @@
-// png.js - the screen as a 640 x 480, 8-bit indexed-colour PNG whose 16-entry
+// png.js - the screen as a 640 x 480, 4-bit indexed-colour PNG whose 16-entry
 // palette is the driver's, the form the native build writes with libpng.
 // The chunks are laid out here; the image data is deflated by what the
 // platform has: node's zlib (sync) or the browser's CompressionStream.
@@ -49,13 +49,21 @@
     return out;
   }
 
-  // The rows as the image data wants them before deflate: filter type 0
-  // (none) and the palette indices, masked to the 16 entries the file has.
+  // The rows as the image data wants them before deflate, as the native
+  // writer lays them out: two palette indices a byte (masked to the 16
+  // entries the file has, the left one high), each row with the "up" filter
+  // (type 2: each byte less the byte above it).
+  var RowBytes = Width / 2;
   function scanlines(pixels) {
-    var raw = new Uint8Array(Height * (Width + 1));
+    var raw = new Uint8Array(Height * (RowBytes + 1));
+    var above = new Uint8Array(RowBytes), packed = new Uint8Array(RowBytes);
     for (var y = 0; y < Height; y++) {
-      var row = y * (Width + 1);
-      for (var x = 0; x < Width; x++) raw[row + 1 + x] = pixels[y * Width + x] & 15;
+      var row = y * (RowBytes + 1), from = y * Width;
+      for (var x = 0; x < RowBytes; x++)
+        packed[x] = ((pixels[from + 2 * x] & 15) << 4) | (pixels[from + 2 * x + 1] & 15);
+      raw[row] = 2;
+      for (var x = 0; x < RowBytes; x++) raw[row + 1 + x] = (packed[x] - above[x]) & 0xff;
+      above.set(packed);
     }
     return raw;
   }
@@ -65,7 +73,7 @@
     var header = new Uint8Array(13);
     putWord(header, 0, Width);
     putWord(header, 4, Height);
-    header[8] = 8;  // bits per index
+    header[8] = 4;  // bits per index
     header[9] = 3;  // colour type: palette
     var plte = new Uint8Array(48);
     for (var i = 0; i < 48; i++) plte[i] = palette[i];

@@ -48,15 +48,23 @@ def read_png_rgb(path):
             idat += body
         at += 12 + size
     width, height = int.from_bytes(header[0:4], 'big'), int.from_bytes(header[4:8], 'big')
-    assert (width, height, header[8], header[9]) == (WIDTH, HEIGHT, 8, 3), path
+    depth = header[8]
+    assert (width, height, header[9]) == (WIDTH, HEIGHT, 3) and depth in (4, 8), path
+    stride = WIDTH * depth // 8
     raw = zlib.decompress(idat)
     rgb = bytearray(WIDTH * HEIGHT * 3)
+    above = bytearray(stride)
     for y in range(HEIGHT):
-        row = raw[y * (WIDTH + 1):(y + 1) * (WIDTH + 1)]
-        assert row[0] == 0, 'the native writer uses filter 0 only at %s' % path
+        kind = raw[y * (stride + 1)]
+        row = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        assert kind in (0, 2), 'filter %d (the writers use none and up) at %s' % (kind, path)
+        if kind == 2:
+            for i in range(stride):
+                row[i] = (row[i] + above[i]) & 0xff
+        above = row
         for x in range(WIDTH):
-            i = row[1 + x] * 3
-            rgb[(y * WIDTH + x) * 3:(y * WIDTH + x) * 3 + 3] = palette[i:i + 3]
+            index = row[x] if depth == 8 else (row[x // 2] >> (4 - 4 * (x % 2))) & 15
+            rgb[(y * WIDTH + x) * 3:(y * WIDTH + x) * 3 + 3] = palette[index * 3:index * 3 + 3]
     return bytes(rgb)
 
 
