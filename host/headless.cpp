@@ -4,7 +4,7 @@
 
 namespace dialogkit {
 static constinit const Backend HeadlessBackendRec = {
-    "headless", [] { return true; }, [](const char*) {}, [] {}, [](bool) {}, [] {}};
+    "headless", [] { return true; }, [](const char*) {}, [] {}, [](bool) {}, [] {}, nullptr};
 
 const Backend& HeadlessBackend() {
     return HeadlessBackendRec;

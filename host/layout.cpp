@@ -46,4 +46,20 @@ void OutputToScreen(const PictureRect& Picture, int Px, int Py, int& X, int& Y) 
     Y = MapAxis(Py, Picture.Y, Picture.H, ScreenHeight);
 }
 
+WindowLayout LayoutWindow(int WindowW, int WindowH, int OutputW, int OutputH) {
+    WindowLayout L;
+    L.WindowW = std::max(WindowW, 1);
+    L.WindowH = std::max(WindowH, 1);
+    L.OutputW = std::max(OutputW, 1);
+    L.OutputH = std::max(OutputH, 1);
+    L.Picture = LetterboxPicture(L.OutputW, L.OutputH);
+    return L;
+}
+
+void WindowToScreen(const WindowLayout& Layout, int Wx, int Wy, int& X, int& Y) {
+    const int Px = static_cast<int>(static_cast<int64_t>(Wx) * Layout.OutputW / Layout.WindowW);
+    const int Py = static_cast<int>(static_cast<int64_t>(Wy) * Layout.OutputH / Layout.WindowH);
+    OutputToScreen(Layout.Picture, Px, Py, X, Y);
+}
+
 } // namespace dialogkit

@@ -5,8 +5,8 @@
 
 namespace dialogkit {
 // Nothing shown, nothing to do: the power-on display.
-static constinit const Backend NoDisplay = {"none", [] { return true; }, [](const char*) {},
-                                            [] {},  [](bool) {},         [] {}};
+static constinit const Backend NoDisplay = {
+    "none", [] { return true; }, [](const char*) {}, [] {}, [](bool) {}, [] {}, nullptr};
 
 // Keys only from the type-ahead buffer: a key read that finds it empty has
 // reached the end of input.
@@ -19,6 +19,7 @@ static bool CanShow = true;
 static bool Shown = false;
 static const InputSource* Input = &MemoryInput; // never null
 const OutsideWatch* ActiveWatch = nullptr;
+static const InputWatch* Watcher = nullptr;
 std::string ProgramTitle = "dialogkit";
 
 void MachineAttachDisplay(const Backend& NewDisplay, bool DisplayAvailable, bool DisplayShown) {
@@ -48,6 +49,14 @@ const InputSource& ActiveInput() {
     return *Input;
 }
 
+void MachineWatchInput(const InputWatch* NewWatch) {
+    Watcher = NewWatch;
+}
+
+const InputWatch* ActiveInputWatch() {
+    return Watcher;
+}
+
 bool DisplayCanShow() {
     return CanShow;
 }
@@ -62,6 +71,7 @@ void AttachReset() {
     Shown = false;
     Input = &MemoryInput;
     ActiveWatch = nullptr;
+    Watcher = nullptr;
     ProgramTitle = "dialogkit";
 }
 

@@ -31,17 +31,23 @@ static uint8_t KeyBuffer[KeyBufferSize];
 static int KeyHead = 0, KeyCount = 0;
 std::atomic<bool> CtrlBreakPending{false};
 
-bool KeyBufferPut(uint8_t Code) {
-    if (KeyCount >= KeyBufferSize) return false;
+static void BufferPut(uint8_t Code) {
     KeyBuffer[(KeyHead + KeyCount) % KeyBufferSize] = Code;
     KeyCount++;
+}
+
+bool KeyBufferPut(uint8_t Code) {
+    if (KeyCount >= KeyBufferSize) return false;
+    BufferPut(Code);
+    if (const InputWatch* Watch = ActiveInputWatch()) Watch->Key(Code);
     return true;
 }
 
 bool KeyBufferPutExtended(uint8_t Scan) {
     if (KeyCount > KeyBufferSize - 2) return false;
-    KeyBufferPut(0);
-    KeyBufferPut(Scan);
+    BufferPut(0);
+    BufferPut(Scan);
+    if (const InputWatch* Watch = ActiveInputWatch()) Watch->ExtendedKey(Scan);
     return true;
 }
 
@@ -125,19 +131,27 @@ static uint8_t LineKey(MachineEntry& Entry) {
 }
 } // namespace dialogkit
 
+// The line as typed so far, to the display (null: the read is over).
+static void ShowLine(const std::string* Line) {
+    if (ActiveDisplay().ConsoleLine) ActiveDisplay().ConsoleLine(Line ? Line->c_str() : nullptr);
+}
+
 void ConsoleReadLine(std::string& Line) {
     MachineCheckStarted();
     MachineEntry Entry;
     Line.clear();
+    ShowLine(&Line);
     for (;;) {
         uint8_t Code = LineKey(Entry);
         if (Code == 13) {
             ConsoleOut("\n");
+            ShowLine(nullptr);
             return;
         } else if (Code == 8) {
             if (!Line.empty()) {
                 Line.pop_back();
                 ConsoleOut("\b \b");
+                ShowLine(&Line);
             }
         } else if (Code == 0) {
             // An extended key edits nothing: its scan code goes too.
@@ -145,6 +159,7 @@ void ConsoleReadLine(std::string& Line) {
         } else if ((Code >= 32 || Code == 9) && Line.size() < MaxLineLength) {
             Line += static_cast<char>(Code);
             ConsoleOut(Cp437ToUtf8(Code));
+            ShowLine(&Line);
         }
     }
 }
@@ -161,6 +176,7 @@ void InputExtendedKey(uint8_t Scan) {
 
 void InputCtrlBreak() {
     CtrlBreakPending = true;
+    if (const InputWatch* Watch = ActiveInputWatch()) Watch->CtrlBreak();
 }
 
 } // namespace dialogkit

@@ -174,15 +174,31 @@ void MouseDriverKeyRead() {
     if (ShownPolls > 0) ShownPolls = HoldPolls;
 }
 
+// ---- what was taken in, to whoever watches ----
+static void WatchPointer(int OldX, int OldY) {
+    const InputWatch* Watch = ActiveInputWatch();
+    if (Watch && (PointerX != OldX || PointerY != OldY)) Watch->Pointer(PointerX, PointerY);
+}
+
+static void WatchButtons(uint16_t Old, uint16_t New) {
+    const InputWatch* Watch = ActiveInputWatch();
+    if (!Watch) return;
+    for (int Bit = 0; Bit < 3; Bit++)
+        if (((Old ^ New) >> Bit) & 1) Watch->Button(Bit, ((New >> Bit) & 1) != 0);
+}
+
 // ---- input from scripts: at once ----
 void MouseSetPointerNow(int X, int Y) {
+    const int OldX = PointerX, OldY = PointerY;
     PointerX = X, PointerY = Y;
     ClampPointer();
     InputChanges++;
+    WatchPointer(OldX, OldY);
 }
 
 void MouseSetButtonNow(int Bit, bool Down) {
     const uint16_t Mask = static_cast<uint16_t>(1u << Bit);
+    WatchButtons(LatestButtons, Down ? (LatestButtons | Mask) : (LatestButtons & ~Mask));
     LatestButtons = Down ? (LatestButtons | Mask) : (LatestButtons & ~Mask);
     ShownButtons = LatestButtons;
     PendingCount = 0;
@@ -193,6 +209,7 @@ void MouseSetButtonNow(int Bit, bool Down) {
 // ---- input from a backend: through the hold queue ----
 static void QueueButtons(uint16_t Mask) {
     if (Mask == LatestButtons) return;
+    WatchButtons(LatestButtons, Mask);
     LatestButtons = Mask;
     InputChanges++;
     if (PendingCount == 0 && ShownLongEnough()) {
@@ -212,6 +229,7 @@ void InputPointer(int X, int Y) {
     PointerX = X, PointerY = Y;
     ClampPointer();
     if (PointerX != OldX || PointerY != OldY) InputChanges++;
+    WatchPointer(OldX, OldY);
 }
 
 void InputButton(int Bit, bool Down) {

@@ -23,6 +23,9 @@ struct Backend {
     void (*Poll)(bool MayWait);
     // Process end: release host resources.
     void (*Shutdown)();
+    // The console's line read, as it goes: the code page 437 characters
+    // typed so far, or null when the read has ended. May be null.
+    void (*ConsoleLine)(const char* Line);
 };
 
 // ---- where keys and the mouse come from ----
@@ -89,6 +92,22 @@ void InputExtendedKey(uint8_t Scan);
 void InputCtrlBreak();
 // Is the pointer shown (the driver's visibility counter at 0)?
 bool InputPointerVisible();
+
+// ---- what the machine took in, whatever brought it ----
+// Keys that found room in the type-ahead buffer, Ctrl-Break, the pointer
+// where the mouse driver placed it (clamped to its range) and button
+// changes: from host events, a script or standard input alike. Input the
+// machine ignored or dropped is not reported. A session recorder writes
+// these, so its script replays what the program was given.
+struct InputWatch {
+    void (*Key)(uint8_t Code);
+    void (*ExtendedKey)(uint8_t Scan);
+    void (*CtrlBreak)();
+    void (*Pointer)(int X, int Y);
+    void (*Button)(int Bit, bool Down);
+};
+// Reports go to Watch from now on; null: to nobody.
+void MachineWatchInput(const InputWatch* Watch);
 
 // ---- input that takes effect at once, from a script ----
 void MouseSetPointerNow(int X, int Y);

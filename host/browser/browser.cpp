@@ -151,7 +151,8 @@ static void BrowserShutdown() {
 }
 
 static constinit const Backend BrowserBackendRec = {
-    "browser", BrowserDisplayAvailable, BrowserOpen, BrowserClose, BrowserPoll, BrowserShutdown};
+    "browser",   BrowserDisplayAvailable, BrowserOpen, BrowserClose,
+    BrowserPoll, BrowserShutdown,         nullptr};
 
 // The page is the browser build's window: chosen where one is attached.
 const Backend* WindowBackend() {

@@ -24,7 +24,7 @@ static const HostKey NamedKeys[] = {
     {SDL_SCANCODE_F5, PcKey::F5},         {SDL_SCANCODE_F6, PcKey::F6},
     {SDL_SCANCODE_F7, PcKey::F7},         {SDL_SCANCODE_F8, PcKey::F8},
     {SDL_SCANCODE_F9, PcKey::F9},         {SDL_SCANCODE_F10, PcKey::F10},
-    {SDL_SCANCODE_F11, PcKey::F11},       {SDL_SCANCODE_F12, PcKey::F12}};
+    {SDL_SCANCODE_F12, PcKey::F12}};
 
 // The keypad with Num Lock off: its keys move the cursor, as on the PC.
 static const HostKey KeypadKeys[] = {
@@ -40,10 +40,21 @@ static KeyAction Send(PcKey Key) {
     return {Info.Extended ? KeyMeaning::Extended : KeyMeaning::Key, Info.Code};
 }
 
+// A host key: once per press, never a repeat.
+static KeyAction HostAction(KeyMeaning Meaning, bool Repeat) {
+    return {Repeat ? KeyMeaning::None : Meaning, 0};
+}
+
 KeyAction MapKeyDown(int Scancode, int Keycode, unsigned Modifiers, bool Repeat) {
     const bool Ctrl = (Modifiers & KMOD_CTRL) != 0;
     const bool Shift = (Modifiers & KMOD_SHIFT) != 0;
+    const bool Alt = (Modifiers & KMOD_ALT) != 0;
     const bool AltOrGui = (Modifiers & (KMOD_ALT | KMOD_GUI)) != 0;
+    // The host's keys: fullscreen and the screenshot.
+    if (Scancode == SDL_SCANCODE_F11) return HostAction(KeyMeaning::Fullscreen, Repeat);
+    if (Alt && (Keycode == SDLK_RETURN || Keycode == SDLK_RETURN2 || Keycode == SDLK_KP_ENTER))
+        return HostAction(KeyMeaning::Fullscreen, Repeat);
+    if (Ctrl && Scancode == SDL_SCANCODE_F5) return HostAction(KeyMeaning::Screenshot, Repeat);
     // Ctrl+Pause: the key-down carries Ctrl (Ctrl may be let go before Pause).
     if (Scancode == SDL_SCANCODE_PAUSE)
         return Ctrl && !Repeat ? KeyAction{KeyMeaning::CtrlBreak, 0}
@@ -76,8 +87,7 @@ KeyAction MapKeyDown(int Scancode, int Keycode, unsigned Modifiers, bool Repeat)
     else if (Keycode >= 128 && Scancode >= SDL_SCANCODE_A && Scancode <= SDL_SCANCODE_Z)
         Letter = Scancode - SDL_SCANCODE_A;
     if (Ctrl && !AltOrGui && Letter >= 0) {
-        if (Shift && Letter == 'v' - 'a')
-            return Repeat ? KeyAction{KeyMeaning::None, 0} : KeyAction{KeyMeaning::Paste, 0};
+        if (Shift && Letter == 'v' - 'a') return HostAction(KeyMeaning::Paste, Repeat);
         return {KeyMeaning::Key, static_cast<uint8_t>(Letter + 1)};
     }
     return {KeyMeaning::None, 0};

@@ -7,11 +7,13 @@
 namespace dialogkit {
 // What one host key-down means for the PC keyboard.
 enum class KeyMeaning {
-    None,      // nothing (a printable key: its character comes as text)
-    Key,       // one character code (Enter 13, Ctrl+letter 1-26, ...)
-    Extended,  // an extended key: 0, then the scan code
-    CtrlBreak, // Ctrl+Pause
-    Paste      // Ctrl+Shift+V: the clipboard as typed keys
+    None,       // nothing (a printable key: its character comes as text)
+    Key,        // one character code (Enter 13, Ctrl+letter 1-26, ...)
+    Extended,   // an extended key: 0, then the scan code
+    CtrlBreak,  // Ctrl+Pause
+    Paste,      // Ctrl+Shift+V: the clipboard as typed keys
+    Fullscreen, // Alt+Enter or F11: the window to desktop fullscreen and back
+    Screenshot  // Ctrl+F5: the screen saved as a PNG file
 };
 struct KeyAction {
     KeyMeaning Meaning;
@@ -19,7 +21,8 @@ struct KeyAction {
 };
 
 // A key-down event: its SDL scancode and keycode, the modifier state, and
-// whether it is the host's auto-repeat.
+// whether it is the host's auto-repeat. The host's own keys (paste,
+// fullscreen, screenshot) never reach the program, not even as repeats.
 KeyAction MapKeyDown(int Scancode, int Keycode, unsigned Modifiers, bool Repeat);
 
 // Text as the host typed it (UTF-8) to code page 437 keys: characters that

@@ -30,8 +30,12 @@ namespace dialogkit {
     X(GetDisplayUsableBounds)                                                                      \
     X(GetError)                                                                                    \
     X(GetMouseState)                                                                               \
+    X(GetNumVideoDrivers)                                                                          \
     X(GetRendererOutputSize)                                                                       \
+    X(GetVideoDriver)                                                                              \
+    X(GetWindowBordersSize)                                                                        \
     X(GetWindowDisplayIndex)                                                                       \
+    X(GetWindowFlags)                                                                              \
     X(GetWindowPixelFormat)                                                                        \
     X(GetWindowSize)                                                                               \
     X(Init)                                                                                        \
@@ -48,7 +52,11 @@ namespace dialogkit {
     X(SetRenderDrawColor)                                                                          \
     X(SetTextureBlendMode)                                                                         \
     X(SetTextureScaleMode)                                                                         \
+    X(SetWindowFullscreen)                                                                         \
     X(SetWindowMinimumSize)                                                                        \
+    X(SetWindowPosition)                                                                           \
+    X(SetWindowSize)                                                                               \
+    X(SetWindowTitle)                                                                              \
     X(ShowCursor)                                                                                  \
     X(StartTextInput)                                                                              \
     X(StopTextInput)                                                                               \

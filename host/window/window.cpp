@@ -1,6 +1,6 @@
 // window.cpp - the window backend: the framebuffer in an SDL2 window,
-// the host mouse and keyboard as the machine's input, and the session
-// recorder.
+// the host mouse and keyboard as the machine's input, the host's own keys
+// (fullscreen, screenshot, paste), and the session recorder.
 //
 // SDL2 is not linked: every call goes through the table of
 // sdl_api.h, loaded the first time a display is asked for.
@@ -10,21 +10,26 @@
 // per display refresh. The renderer is SDL's software one, which keeps no
 // per-thread graphics context: a poll may come from the machine's watchdog
 // thread as well as from the program's own.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
 
+#include "dialogkit/machine.h"
 #include "host/backend.h"
 #include "host/convert.h"
 #include "host/cursor.h"
 #include "host/layout.h"
 #include "host/window/keys.h"
 #include "host/window/sdl_api.h"
-#include "dialogkit/machine.h"
+#include "host/window/xerrors.h"
+#include "machine/cp437.h"
 #include "machine/settings.h"
 #include "machine/video.h"
 #include "script/record.h"
@@ -33,6 +38,10 @@ namespace dialogkit {
 // ---- the host display ----
 static int DisplayState = -1;           // -1 not probed yet, 0 none, 1 SDL video up on a display
 static std::recursive_mutex WindowLock; // one poll or mode change at a time
+// The connection to the display broke: SDL may not be called again.
+static bool DisplayLost = false;
+// The exit code of a run whose display was lost.
+constexpr int DisplayLostExit = 5;
 
 // ---- the window ----
 static SDL_Window* Window = nullptr;
@@ -40,11 +49,12 @@ static SDL_Renderer* Renderer = nullptr;
 static SDL_Texture* Texture = nullptr;
 static SDL_PixelFormat* TextureFormat = nullptr;
 static SDL_Cursor* Arrow = nullptr;
-static int ArrowScale = 0;                                   // the scale Arrow was drawn at
-static int WindowWidth = 1, WindowHeight = 1;                // window size in host units
-static int OutputWidth = 1, OutputHeight = 1;                // the same in output pixels
-static PictureRect Picture{0, 0, ScreenWidth, ScreenHeight}; // the screen's place in it
-// Room the window manager needs above a window, for the title bar.
+static int ArrowScale = 0; // the scale Arrow was drawn at
+static WindowLayout Layout = LayoutWindow(ScreenWidth, ScreenHeight, ScreenWidth, ScreenHeight);
+static std::string Title;       // the program's name
+static bool FitPending = false; // the scale is still to be fitted to the desktop
+// Room the window manager needs around a window, for the title bar and
+// borders, until the window is shown and its frame can be measured.
 constexpr int TitleBarAllowance = 40;
 
 // ---- presentation ----
@@ -60,10 +70,11 @@ static uint64_t LastPumpUs = 0;     // when host events were last taken
 constexpr uint64_t PumpGapUs = 250; // at most this long between takes
 
 // ---- input ----
-static unsigned HeldButtons = 0;    // mouse buttons down, bit 0 left
 static bool QuitAsked = false;      // window closed or quit signal
 static uint64_t RecordOriginUs = 0; // when the recording started
 static const char* RecordEnd = "the program ended";
+static bool Pasting = false;   // keys taken in now are a paste's
+static std::string PasteTaken; // the keys of the paste the buffer took
 
 // Microseconds on a steady clock.
 static uint64_t NowUs() {
@@ -78,6 +89,15 @@ static uint64_t RecordMs() {
 }
 
 // ---- display ----
+// The X connection broke (found inside an SDL call): the run ends through
+// the stop path with a code of its own, and SDL is not called again.
+[[noreturn]] static void DisplayGone() {
+    DisplayLost = true;
+    RecordEnd = "the display was lost";
+    std::fprintf(stderr, "dialogkit: the connection to the display was lost\n");
+    MachineExit(DisplayLostExit);
+}
+
 static bool WindowDisplayAvailable() {
     std::lock_guard<std::recursive_mutex> Lock(WindowLock);
     if (DisplayState >= 0) return DisplayState == 1;
@@ -85,6 +105,24 @@ static bool WindowDisplayAvailable() {
     // SDL2 is loaded only now, when a window could be used: a headless run
     // never pays for it. Without the library there is no display.
     if (!SdlLoad()) return false;
+    // Only the window systems the environment names are tried: probing for
+    // Wayland without a Wayland display has its library print an error.
+    if (!std::getenv("SDL_VIDEODRIVER")) {
+        std::string Drivers;
+        for (int I = 0; I < Sdl.GetNumVideoDrivers(); I++) {
+            const char* Name = Sdl.GetVideoDriver(I);
+            const char* Needs = !Name                               ? nullptr
+                                : std::strcmp(Name, "x11") == 0     ? "DISPLAY"
+                                : std::strcmp(Name, "wayland") == 0 ? "WAYLAND_DISPLAY"
+                                                                    : nullptr;
+            const char* Value = Needs ? std::getenv(Needs) : nullptr;
+            if (!Value || !*Value) continue;
+            if (!Drivers.empty()) Drivers += ',';
+            Drivers += Name;
+        }
+        if (Drivers.empty()) return false;
+        Sdl.SetHint(SDL_HINT_VIDEODRIVER, Drivers.c_str());
+    }
     Sdl.SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     Sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Sdl.SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -96,6 +134,7 @@ static bool WindowDisplayAvailable() {
             DisplayState = 1;
         else
             Sdl.Quit();
+        if (DisplayState == 1 && std::strcmp(Driver, "x11") == 0) WatchX11Errors(DisplayGone);
     }
     return DisplayState == 1;
 }
@@ -103,7 +142,7 @@ static bool WindowDisplayAvailable() {
 // ---- window layout ----
 // The arrow at the scale the screen is shown at, as the host cursor.
 static void UpdateArrow() {
-    const int Scale = std::clamp(Picture.W / ScreenWidth, 1, 3);
+    const int Scale = std::clamp(Layout.Picture.W / ScreenWidth, 1, 3);
     if (Scale == ArrowScale && Arrow) return;
     ArrowBits Bits;
     BuildArrowBits(Scale, Bits);
@@ -116,16 +155,49 @@ static void UpdateArrow() {
 }
 
 static void UpdateLayout() {
-    Sdl.GetWindowSize(Window, &WindowWidth, &WindowHeight);
-    if (Sdl.GetRendererOutputSize(Renderer, &OutputWidth, &OutputHeight) != 0) {
-        OutputWidth = WindowWidth;
-        OutputHeight = WindowHeight;
+    int WindowW = 1, WindowH = 1, OutputW = 1, OutputH = 1;
+    Sdl.GetWindowSize(Window, &WindowW, &WindowH);
+    if (Sdl.GetRendererOutputSize(Renderer, &OutputW, &OutputH) != 0) {
+        OutputW = WindowW;
+        OutputH = WindowH;
     }
-    WindowWidth = std::max(WindowWidth, 1);
-    WindowHeight = std::max(WindowHeight, 1);
-    Picture = LetterboxPicture(OutputWidth, OutputHeight);
+    Layout = LayoutWindow(WindowW, WindowH, OutputW, OutputH);
     UpdateArrow();
     Redraw = true;
+}
+
+// The scale asked for (DIALOGKIT_SCALE), else the largest, lowered to the
+// largest whose window and frame fit the desktop's usable area.
+static int DesktopScale(int FrameW, int FrameH) {
+    const int Asked = Settings.Scale > 0 ? Settings.Scale : MaxWindowScale;
+    SDL_Rect Usable;
+    int Display = Window ? Sdl.GetWindowDisplayIndex(Window) : 0;
+    if (Display < 0) Display = 0;
+    if (Sdl.GetDisplayUsableBounds(Display, &Usable) != 0) return Settings.Scale > 0 ? Asked : 1;
+    return FitScale(Usable.w - FrameW, Usable.h - FrameH, Asked);
+}
+
+// Once the window is shown and its frame known: the scale that fits, the
+// window resized to it once, and a DIALOGKIT_SCALE too large for the
+// desktop named.
+static void FitToDesktop() {
+    FitPending = false;
+    int Top = 0, Left = 0, Bottom = 0, Right = 0;
+    if (Sdl.GetWindowBordersSize(Window, &Top, &Left, &Bottom, &Right) != 0)
+        Top = Left = Bottom = Right = 0;
+    const int Scale = DesktopScale(Left + Right, Top + Bottom);
+    int W = 0, H = 0;
+    Sdl.GetWindowSize(Window, &W, &H);
+    if (W != ScreenWidth * Scale || H != ScreenHeight * Scale) {
+        Sdl.SetWindowSize(Window, ScreenWidth * Scale, ScreenHeight * Scale);
+        Sdl.SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    static bool Told = false;
+    if (Settings.Scale > Scale && !Told) {
+        std::fprintf(stderr, "DIALOGKIT_SCALE=%d does not fit the desktop: scale %d is used\n",
+                     Settings.Scale, Scale);
+        Told = true;
+    }
 }
 
 // One display refresh of the display the window is on (60 Hz if unknown).
@@ -165,7 +237,8 @@ static void UploadFrame(uint32_t Change) {
 static void PaintWindow() {
     Sdl.SetRenderDrawColor(Renderer, 0, 0, 0, 255);
     Sdl.RenderClear(Renderer);
-    const SDL_Rect Where{Picture.X, Picture.Y, Picture.W, Picture.H};
+    const PictureRect& P = Layout.Picture;
+    const SDL_Rect Where{P.X, P.Y, P.W, P.H};
     Sdl.RenderCopy(Renderer, Texture, nullptr, &Where);
     Sdl.RenderPresent(Renderer);
     Redraw = false;
@@ -201,15 +274,25 @@ static int64_t PresentDueIn(uint64_t Now) {
     return Due > Now ? static_cast<int64_t>(Due - Now) : 0;
 }
 
+// ---- the recording: what the machine took in, whatever its source ----
+static void RecordTakenKey(uint8_t Code) {
+    if (Pasting)
+        PasteTaken += static_cast<char>(Code);
+    else
+        RecordKey(RecordMs(), Code);
+}
+
+static constinit const InputWatch Recorder = {
+    RecordTakenKey, [](uint8_t Scan) { RecordExtendedKey(RecordMs(), Scan); },
+    [] { RecordCtrlBreak(RecordMs()); }, [](int X, int Y) { RecordPointer(RecordMs(), X, Y); },
+    [](int Bit, bool Down) { RecordButton(RecordMs(), Bit, Down); }};
+
 // ---- mouse ----
 // A window position to the screen pixel under it, into the machine.
 static void PointerAt(int WindowX, int WindowY) {
-    const int Px = static_cast<int>(static_cast<int64_t>(WindowX) * OutputWidth / WindowWidth);
-    const int Py = static_cast<int>(static_cast<int64_t>(WindowY) * OutputHeight / WindowHeight);
     int X = 0, Y = 0;
-    OutputToScreen(Picture, Px, Py, X, Y);
+    WindowToScreen(Layout, WindowX, WindowY, X, Y);
     InputPointer(X, Y);
-    RecordPointer(RecordMs(), X, Y);
 }
 
 static void ButtonChange(uint8_t HostButton, bool Down) {
@@ -217,39 +300,51 @@ static void ButtonChange(uint8_t HostButton, bool Down) {
                     : HostButton == SDL_BUTTON_RIGHT  ? 1
                     : HostButton == SDL_BUTTON_MIDDLE ? 2
                                                       : -1;
-    if (Bit < 0) return;
-    if (Down)
-        HeldButtons |= 1u << Bit;
-    else
-        HeldButtons &= ~(1u << Bit);
-    InputButton(Bit, Down);
-    RecordButton(RecordMs(), Bit, Down);
-}
-
-// Focus lost: whatever is held reads as released.
-static void ReleaseAll() {
-    InputReleaseAll();
-    for (int Bit = 0; Bit < 3; Bit++)
-        if (HeldButtons & (1u << Bit)) RecordButton(RecordMs(), Bit, false);
-    HeldButtons = 0;
+    if (Bit >= 0) InputButton(Bit, Down);
 }
 
 // ---- keyboard ----
 static void TypeKeys(const std::string& Keys) {
-    for (char C : Keys) {
-        InputKey(static_cast<uint8_t>(C));
-        RecordKey(RecordMs(), static_cast<uint8_t>(C));
-    }
+    for (char C : Keys) InputKey(static_cast<uint8_t>(C));
 }
 
-// The clipboard as typed keys (an empty string when it holds no text).
+// The clipboard as typed keys (an empty string when it holds no text). The
+// recording gets the keys the type-ahead buffer took, as `type` lines.
 static void PasteClipboard() {
     char* Text = Sdl.GetClipboardText();
     if (!Text) return;
     const std::string Keys = PasteToKeys(Text);
     Sdl.free(Text);
+    Pasting = true;
+    PasteTaken.clear();
     for (char C : Keys) InputKey(static_cast<uint8_t>(C));
-    RecordPaste(RecordMs(), Keys);
+    Pasting = false;
+    RecordPaste(RecordMs(), PasteTaken);
+}
+
+// Alt+Enter or F11: desktop fullscreen (the picture letterboxed at the
+// largest integer scale) and back.
+static void ToggleFullscreen() {
+    const bool Full = (Sdl.GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    Sdl.SetWindowFullscreen(Window, Full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateLayout();
+}
+
+// Ctrl+F5: the screen as PROGRAM-N.png in the current folder, N the first
+// number not taken, the same picture as DIALOGKIT_SCREENSHOT writes.
+static void SaveScreenshot() {
+    for (int N = 1; N < 100000; N++) {
+        const std::string Name = Title + "-" + std::to_string(N) + ".png";
+        struct stat Info;
+        if (lstat(Name.c_str(), &Info) == 0 || errno != ENOENT) continue;
+        if (VideoWritePng(Name.c_str()))
+            std::fprintf(stderr, "dialogkit: the screen is saved as %s\n", Name.c_str());
+        else
+            std::fprintf(stderr, "dialogkit: cannot write %s: %s\n", Name.c_str(),
+                         std::strerror(errno));
+        return;
+    }
+    std::fprintf(stderr, "dialogkit: no free name for a screenshot\n");
 }
 
 static void KeyDown(const SDL_KeyboardEvent& Key) {
@@ -258,18 +353,21 @@ static void KeyDown(const SDL_KeyboardEvent& Key) {
     switch (Action.Meaning) {
     case KeyMeaning::Key:
         InputKey(Action.Code);
-        RecordKey(RecordMs(), Action.Code);
         break;
     case KeyMeaning::Extended:
         InputExtendedKey(Action.Code);
-        RecordExtendedKey(RecordMs(), Action.Code);
         break;
     case KeyMeaning::CtrlBreak:
         InputCtrlBreak();
-        RecordCtrlBreak(RecordMs());
         break;
     case KeyMeaning::Paste:
         PasteClipboard();
+        break;
+    case KeyMeaning::Fullscreen:
+        if (Window) ToggleFullscreen();
+        break;
+    case KeyMeaning::Screenshot:
+        if (Window) SaveScreenshot();
         break;
     case KeyMeaning::None:
         break;
@@ -290,13 +388,14 @@ static void WindowEvent(const SDL_WindowEvent& Event) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
         Redraw = true;
+        if (FitPending) FitToDesktop();
         break;
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         UpdateRefresh();
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        ReleaseAll();
+        InputReleaseAll();
         break;
     case SDL_WINDOWEVENT_ENTER: {
         // The pointer came in: take its place before it first moves.
@@ -344,7 +443,7 @@ static void HandleEvent(const SDL_Event& Event) {
 
 static void WindowPoll(bool MayWait) {
     std::unique_lock<std::recursive_mutex> Lock(WindowLock);
-    if (DisplayState != 1) return;
+    if (DisplayState != 1 || DisplayLost) return;
     // Taking host events costs a few microseconds; a program polling flat
     // out takes them every PumpGapUs, which delays none noticeably.
     const uint64_t Start = NowUs();
@@ -403,31 +502,44 @@ static uint32_t TexturePixelFormat() {
     return SDL_PIXELFORMAT_ARGB8888;
 }
 
+// The line the console reads, as typed so far, in the title: the screen's
+// pixels stay the program's.
+static void WindowConsoleLine(const char* Line) {
+    std::lock_guard<std::recursive_mutex> Lock(WindowLock);
+    if (!Window || DisplayLost) return;
+    std::string Text = Title;
+    if (Line) {
+        Text += ": ";
+        for (const char* C = Line; *C; C++) Text += Cp437ToUtf8(static_cast<uint8_t>(*C));
+        Text += '_';
+    }
+    Sdl.SetWindowTitle(Window, Text.c_str());
+}
+
 [[noreturn]] static void OpenFailed(const char* What) {
     std::fprintf(stderr, "dialogkit: cannot open the window: %s: %s\n", What, Sdl.GetError());
     DestroyWindow();
     MachineExit(1);
 }
 
-static void WindowOpen(const char* Title) {
+static void WindowOpen(const char* Name) {
     std::lock_guard<std::recursive_mutex> Lock(WindowLock);
-    if (Window) return;
+    if (Window || DisplayLost) return;
     if (!WindowDisplayAvailable()) {
         const char* Why = SdlLoadError();
         std::fprintf(stderr, "dialogkit: cannot open the window: %s\n", *Why ? Why : "no display");
         MachineExit(1);
     }
-    int Scale = Settings.Scale;
-    if (Scale <= 0) {
-        SDL_Rect Usable;
-        Scale = Sdl.GetDisplayUsableBounds(0, &Usable) == 0
-                    ? FitScale(Usable.w, Usable.h - TitleBarAllowance, 2)
-                    : 1;
-    }
-    Window = Sdl.CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              ScreenWidth * Scale, ScreenHeight * Scale, SDL_WINDOW_RESIZABLE);
+    Title = Name;
+    // The frame is not known before the window is shown: room for a title
+    // bar is guessed, and the scale fitted again once it is shown.
+    const int Scale = DesktopScale(0, TitleBarAllowance);
+    Window =
+        Sdl.CreateWindow(Name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * Scale,
+                         ScreenHeight * Scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!Window) OpenFailed("window");
-    Sdl.SetWindowMinimumSize(Window, ScreenWidth / 4, ScreenHeight / 4);
+    Sdl.SetWindowMinimumSize(Window, ScreenWidth, ScreenHeight);
+    FitPending = true;
     Renderer = Sdl.CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
     if (!Renderer) OpenFailed("renderer");
     const uint32_t Format = TexturePixelFormat();
@@ -444,11 +556,12 @@ static void WindowOpen(const char* Title) {
     const char* RecordPath = Settings.Record.c_str();
     if (RecordPath && *RecordPath && !RecordActive()) {
         RecordOriginUs = NowUs();
-        if (!RecordStart(RecordPath, Title))
+        if (RecordStart(RecordPath, Name))
+            MachineWatchInput(&Recorder);
+        else
             std::fprintf(stderr, "DIALOGKIT_RECORD: cannot write %s: %s\n", RecordPath,
                          std::strerror(errno));
     }
-    HeldButtons = 0;
     TextureStale = Redraw = true;
     CursorShown = Sdl.ShowCursor(SDL_QUERY) == SDL_ENABLE;
     Present(NowUs(), true);
@@ -456,23 +569,30 @@ static void WindowOpen(const char* Title) {
 
 static void WindowClose() {
     std::lock_guard<std::recursive_mutex> Lock(WindowLock);
-    if (!Window) return;
+    if (!Window || DisplayLost) return;
     RecordTick(RecordMs());
     Sdl.StopTextInput();
     DestroyWindow();
+    FitPending = false;
 }
 
 static void WindowShutdown() {
     std::lock_guard<std::recursive_mutex> Lock(WindowLock);
     WindowClose();
-    if (RecordActive() && !RecordStop(RecordEnd))
-        std::fprintf(stderr, "DIALOGKIT_RECORD: the recording could not be written completely\n");
-    if (DisplayState == 1) Sdl.Quit();
+    if (RecordActive()) {
+        MachineWatchInput(nullptr);
+        if (!RecordStop(RecordEnd))
+            std::fprintf(stderr,
+                         "DIALOGKIT_RECORD: the recording could not be written completely\n");
+    }
+    // With the connection gone, SDL's own teardown would only fail again.
+    if (DisplayState == 1 && !DisplayLost) Sdl.Quit();
     DisplayState = -1;
 }
 
-static const Backend WindowBackendRec{"window",   WindowDisplayAvailable, WindowOpen, WindowClose,
-                                      WindowPoll, WindowShutdown};
+static const Backend WindowBackendRec{
+    "window",   WindowDisplayAvailable, WindowOpen,       WindowClose,
+    WindowPoll, WindowShutdown,         WindowConsoleLine};
 
 const Backend* WindowBackend() {
     return &WindowBackendRec;

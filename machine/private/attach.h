@@ -16,6 +16,8 @@ bool DisplayIsShown();
 extern const OutsideWatch* ActiveWatch;
 // The program's name, the window's title.
 extern std::string ProgramTitle;
+// Who watches the input taken in (MachineWatchInput); null for nobody.
+const InputWatch* ActiveInputWatch();
 // Back to the power-on attachment: no display, memory input.
 void AttachReset();
 

@@ -237,7 +237,8 @@ const Backend RecordingBackend = {"recording",
                                   [](const char*) {},
                                   [] {},
                                   [](bool MayWait) { BackendPolls.push_back(MayWait); },
-                                  [] {}};
+                                  [] {},
+                                  nullptr};
 
 TEST_F(Driver, TheBackendMayWaitOnlyAfterTwoHundredPollsWithNothingNew) {
     TestUseBackend(&RecordingBackend);
