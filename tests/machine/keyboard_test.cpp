@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "machine/port.h"
 #include "machine/testing.h"
 
@@ -19,6 +22,73 @@ class Keyboard : public ::testing::Test {
 };
 
 using KeyboardDeath = Keyboard;
+
+// ---- what the machine reports taking in, and the line as it is read ----
+std::vector<std::string> Reported;
+void Report(const std::string& What) {
+    Reported.push_back(What);
+}
+const InputWatch Watch = {
+    [](uint8_t Code) { Report("key " + std::to_string(Code)); },
+    [](uint8_t Scan) { Report("extended " + std::to_string(Scan)); }, [] { Report("break"); },
+    [](int X, int Y) { Report("pointer " + std::to_string(X) + " " + std::to_string(Y)); },
+    [](int Bit, bool Down) { Report("button " + std::to_string(Bit) + (Down ? " down" : " up")); }};
+
+TEST_F(Keyboard, TheInputWatchHearsWhatTheMachineTookInAndNothingItDropped) {
+    Reported.clear();
+    MachineWatchInput(&Watch);
+    for (int I = 0; I < 127; I++) InputKey('a');
+    InputExtendedKey(72); // needs two bytes, one is free: dropped
+    InputKey('b');
+    InputKey('c'); // full: dropped
+    InputCtrlBreak();
+    InputPointer(5, 6);
+    InputPointer(5, 6);
+    MouseSetPointerNow(10000, 3); // clamped to the driver's range
+    InputButton(0, true);
+    InputButton(0, true);
+    InputReleaseAll();
+    MouseSetButtonNow(1, true);
+    // A source that takes no host events: only its own input is taken.
+    static const InputSource Deaf = {false,   false,   [](MachineEntry&) { return false; },
+                                     nullptr, nullptr, nullptr};
+    TestMachineReset(); // an empty buffer
+    MachineWatchInput(&Watch);
+    MachineUseInput(Deaf);
+    InputKey('z');
+    InputExtendedKey(80);
+    InputPointer(1, 1);
+    InputButton(2, true);
+    KeyBufferPut('s');
+    KeyBufferPutExtended(80);
+    std::vector<std::string> Want(127, "key 97");
+    for (const char* W : {"key 98", "break", "pointer 5 6", "pointer 639 3", "button 0 down",
+                          "button 0 up", "button 1 down", "key 115", "extended 80"})
+        Want.push_back(W);
+    EXPECT_EQ(Reported, Want);
+}
+
+std::vector<std::string> Lines;
+const Backend LineBackend = {"lines",
+                             [] { return true; },
+                             [](const char*) {},
+                             [] {},
+                             [](bool) {},
+                             [] {},
+                             [](const char* Line) { Lines.push_back(Line ? Line : "(done)"); }};
+
+TEST_F(Keyboard, TheDisplaySeesTheLineAsItIsTyped) {
+    TestUseBackend(&LineBackend);
+    Lines.clear();
+    TestPushKeys("ab\bc");
+    TestPushExtendedKey(75);
+    TestPushKeys("\r");
+    std::string Line;
+    testing::internal::CaptureStdout();
+    ConsoleReadLine(Line);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Lines, (std::vector<std::string>{"", "a", "ab", "a", "ac", "(done)"}));
+}
 
 TEST_F(Keyboard, KeysComeInTheOrderTheyWereTypedWithExtendedKeysAsZeroThenScan) {
     TestPushKeys("a");

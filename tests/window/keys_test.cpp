@@ -40,7 +40,8 @@ TEST(MapKeyDown, PcCodesForEveryKeyThatHasOne) {
         {"Delete", SDL_SCANCODE_DELETE, SDLK_DELETE, 0, false, KeyMeaning::Extended, 83},
         {"F1", SDL_SCANCODE_F1, SDLK_F1, 0, false, KeyMeaning::Extended, 59},
         {"F10", SDL_SCANCODE_F10, SDLK_F10, 0, false, KeyMeaning::Extended, 68},
-        {"F11", SDL_SCANCODE_F11, SDLK_F11, 0, false, KeyMeaning::Extended, 133},
+        {"F5", SDL_SCANCODE_F5, SDLK_F5, 0, false, KeyMeaning::Extended, 63},
+        {"Shift+F5", SDL_SCANCODE_F5, SDLK_F5, KMOD_LSHIFT, false, KeyMeaning::Extended, 63},
         {"F12", SDL_SCANCODE_F12, SDLK_F12, 0, false, KeyMeaning::Extended, 134},
         {"keypad 8, Num Lock off", SDL_SCANCODE_KP_8, SDLK_KP_8, 0, false, KeyMeaning::Extended,
          72},
@@ -68,6 +69,18 @@ TEST(MapKeyDown, PcCodesForEveryKeyThatHasOne) {
         {"Ctrl+Shift+V repeated", SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL | KMOD_RSHIFT, true,
          KeyMeaning::None, 0},
         {"Ctrl+V", SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL, false, KeyMeaning::Key, 22},
+        // The host's keys, which the program never sees.
+        {"F11", SDL_SCANCODE_F11, SDLK_F11, 0, false, KeyMeaning::Fullscreen, 0},
+        {"Shift+F11", SDL_SCANCODE_F11, SDLK_F11, KMOD_LSHIFT, false, KeyMeaning::Fullscreen, 0},
+        {"F11 repeated", SDL_SCANCODE_F11, SDLK_F11, 0, true, KeyMeaning::None, 0},
+        {"Alt+Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, false, KeyMeaning::Fullscreen,
+         0},
+        {"right Alt+keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT | Num, false,
+         KeyMeaning::Fullscreen, 0},
+        {"Alt+Enter repeated", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, true, KeyMeaning::None,
+         0},
+        {"Ctrl+F5", SDL_SCANCODE_F5, SDLK_F5, KMOD_RCTRL, false, KeyMeaning::Screenshot, 0},
+        {"Ctrl+F5 repeated", SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL, true, KeyMeaning::None, 0},
         {"Shift alone", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, false, KeyMeaning::None, 0},
     };
     for (const KeyCase& C : Cases) {

@@ -14,7 +14,8 @@ TEST(FitScale, LargestThatFitsWithinTheLimit) {
         int Width, Height, Max, Want;
     } const Cases[] = {{1920, 1040, 2, 2}, {1366, 728, 2, 1},  {3840, 2120, 2, 2},
                        {3840, 2120, 8, 4}, {1279, 1000, 2, 1}, {1280, 959, 2, 1},
-                       {800, 400, 2, 1},   {0, 0, 2, 1}};
+                       {800, 400, 2, 1},   {0, 0, 2, 1},       {2600, 1929, 8, 4},
+                       {2600, 1915, 8, 3}, {1600, 1174, 3, 2}};
     for (const Case& C : Cases)
         EXPECT_EQ(FitScale(C.Width, C.Height, C.Max), C.Want) << C.Width << "x" << C.Height;
 }
@@ -92,6 +93,41 @@ TEST(OutputToScreen, TheBlackBorderAndBeyondClampToTheEdges) {
         EXPECT_EQ(X, C.X) << C.Px << "," << C.Py;
         EXPECT_EQ(Y, C.Y) << C.Px << "," << C.Py;
     }
+}
+
+// A high-DPI desktop gives the window a drawable larger than its size: the
+// picture is the largest multiple of 640 x 480 in the drawable, and window
+// positions (in window units) map through it.
+TEST(LayoutWindow, PictureInDrawablePixelsPointerInWindowUnits) {
+    struct Case {
+        int WindowW, WindowH, OutputW, OutputH;
+        PictureRect Picture;
+        int Wx, Wy, X, Y; // window position and the screen pixel under it
+    } const Cases[] = {
+        {640, 480, 640, 480, {0, 0, 640, 480}, 639, 479, 639, 479},
+        {1280, 960, 2560, 1920, {0, 0, 2560, 1920}, 640, 480, 320, 240},
+        {1280, 960, 2560, 1920, {0, 0, 2560, 1920}, 1279, 959, 639, 479},
+        {1000, 700, 2000, 1400, {360, 220, 1280, 960}, 180, 110, 0, 0},
+        {1000, 700, 2000, 1400, {360, 220, 1280, 960}, 500, 350, 320, 240},
+        {960, 720, 1440, 1080, {80, 60, 1280, 960}, 480, 360, 320, 240},
+        {640, 480, 1280, 960, {0, 0, 1280, 960}, 1, 1, 1, 1},
+    };
+    for (const Case& C : Cases) {
+        const WindowLayout L = LayoutWindow(C.WindowW, C.WindowH, C.OutputW, C.OutputH);
+        EXPECT_EQ(L.Picture.X, C.Picture.X) << C.WindowW << " in " << C.OutputW;
+        EXPECT_EQ(L.Picture.Y, C.Picture.Y) << C.WindowW << " in " << C.OutputW;
+        EXPECT_EQ(L.Picture.W, C.Picture.W) << C.WindowW << " in " << C.OutputW;
+        EXPECT_EQ(L.Picture.H, C.Picture.H) << C.WindowW << " in " << C.OutputW;
+        int X = -1, Y = -1;
+        WindowToScreen(L, C.Wx, C.Wy, X, Y);
+        EXPECT_EQ(X, C.X) << C.Wx << "," << C.Wy << " in " << C.OutputW;
+        EXPECT_EQ(Y, C.Y) << C.Wx << "," << C.Wy << " in " << C.OutputW;
+    }
+    // A window of no size yet maps safely.
+    int X = -1, Y = -1;
+    WindowToScreen(LayoutWindow(0, 0, 0, 0), 5, 5, X, Y);
+    EXPECT_EQ(X, 639);
+    EXPECT_EQ(Y, 479);
 }
 
 } // namespace

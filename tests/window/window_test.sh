@@ -10,10 +10,17 @@
 # placeprompt, focus (a held button reads as up when the focus goes),
 # signal (SIGTERM), ctrlbreak, paste (Ctrl+Shift+V, and the key codes of
 # extended and control keys), record (record, then replay headless to the
-# same screen), spin (a program that never polls: the machine's watchdog
-# keeps the window alive), nodisplay (no window to be had: the graphics
-# error, or headless by default). With DIALOGKIT_KEEP=FOLDER a failing
-# session leaves its trace, output, screenshots and script there.
+# same screen; a paste larger than the type-ahead buffer), scriptrecord (a
+# scripted window run records the script's input, not the host's), spin (a
+# program that never polls: the machine's watchdog keeps the window alive),
+# shotkey (Ctrl+F5 saves the screen), lost (the X server goes away),
+# nodisplay (no window to be had: the graphics error, or headless by
+# default). Under a window manager (openbox), as fullscreen and the minimum
+# size need one: desktop (a DIALOGKIT_SCALE too large is lowered; Alt+Enter
+# and F11 toggle fullscreen; the minimum size) and bigdesktop (the default
+# scale is the largest whose window and frame fit). With
+# DIALOGKIT_KEEP=FOLDER a failing session leaves its trace, output,
+# screenshots and script there.
 set -u
 session=$1
 bin=$(cd "$2" && pwd)
@@ -28,13 +35,32 @@ if ! command -v xdotool >/dev/null 2>&1; then
     exit 1
 fi
 
+# The sessions that need a window manager, and the screen of each.
+wm=no
+screen=1600x1200
+case "$session" in
+desktop) wm=yes ;;
+bigdesktop)
+    wm=yes
+    # Scale 4 (2560 x 1920) fits with openbox's frame (26 pixels high), but
+    # not with the title bar room guessed before the frame is known.
+    screen=2600x1955
+    ;;
+esac
+if [ "$wm" = yes ] && ! command -v openbox >/dev/null 2>&1; then
+    echo "FAIL: openbox is not installed (tools/setup.sh test installs it)"
+    exit 1
+fi
+
 work=$(mktemp -d /tmp/dialogkit-window.XXXXXX)
 xvfb_pid=""
+wm_pid=""
 prog_pid=""
 clip_pid=""
 cleanup() {
     if [ -n "$clip_pid" ]; then kill "$clip_pid" 2>/dev/null; fi
     if [ -n "$prog_pid" ] && kill -0 "$prog_pid" 2>/dev/null; then kill -KILL "$prog_pid"; fi
+    if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null; fi
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
     rm -rf "$work"
 }
@@ -73,13 +99,18 @@ if [ "$session" = nodisplay ]; then
             ./placeprompt >"$work/out" 2>"$work/err")
         rc=$?
         [ "$rc" = 0 ] || fail "DISPLAY='$display': headless placeprompt exit code $rc"
+        # Probing for a display prints nothing of the window systems' own.
+        (cd "$bin" && exec env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DIALOGKIT_DISPLAY=window \
+            ./dialogdemo >"$work/out" 2>"$work/err" </dev/null)
+        grep -q XDG_RUNTIME_DIR "$work/out" "$work/err" &&
+            fail "DISPLAY='$display': the probe printed: $(cat "$work/err")"
     done
     echo "PASS ($session)"
     exit 0
 fi
 
 # ---- the X server: Xvfb picks a free display and names it when ready ----
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 1 300); do
     [ -s "$work/display" ] && break
@@ -89,21 +120,72 @@ done
 [ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
+if [ "$wm" = yes ]; then
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    "$probe" wm 0 30000 || { cat "$work/openbox.log"; fail "openbox did not start"; }
+fi
 
 # ---- the program ----
-# start NAME [VAR=VALUE ...]: runs build/bin/NAME in the window, from its
-# folder, with trace and screenshot into the work folder.
+# start NAME [VAR=VALUE ...]: runs NAME in the window from $run (build/bin,
+# where the driver file lies), with trace and screenshot into the work
+# folder. The title is the program's name, followed by the line typed so far
+# while the console reads one. Keys go to the window with the focus, never
+# by xdotool's --window (synthetic events, which a program may ignore).
+run=$bin
 start() {
     local name=$1
     shift
     rm -f "$work/trace" "$work/shot.png"
-    (cd "$bin" && exec env DIALOGKIT_DISPLAY=window DIALOGKIT_TRACE="$work/trace" \
+    (cd "$run" && exec env DIALOGKIT_DISPLAY=window DIALOGKIT_TRACE="$work/trace" \
         DIALOGKIT_SCREENSHOT="$work/shot.png" "$@" "./$name" >"$work/out" 2>"$work/err") &
     prog_pid=$!
-    win=$(timeout 60 xdotool search --sync --limit 1 --name "^$name\$") ||
+    win=$(timeout 60 xdotool search --sync --limit 1 --name "^$name(: .*)?\$") ||
         fail "no window named $name"
     win=$(echo "$win" | head -n1)
-    xdotool windowfocus --sync "$win" || fail "windowfocus"
+    if [ "$wm" = yes ]; then
+        xdotool windowactivate --sync "$win" || fail "windowactivate"
+    else
+        xdotool windowfocus --sync "$win" || fail "windowfocus"
+    fi
+}
+
+# size_is WxH: the window's size becomes WxH.
+size_is() {
+    local geometry=""
+    for _ in $(seq 1 300); do
+        geometry=$(xdotool getwindowgeometry "$win" | sed -n 's/ *Geometry: //p')
+        [ "$geometry" = "$1" ] && return 0
+        sleep 0.05
+    done
+    fail "the window is $geometry, expected $1"
+}
+
+# title_is TEXT: the window's title becomes TEXT.
+title_is() {
+    local title=""
+    for _ in $(seq 1 300); do
+        title=$(xdotool getwindowname "$win")
+        [ "$title" = "$1" ] && return 0
+        sleep 0.05
+    done
+    fail "the title is '$title', expected '$1'"
+}
+
+# clipboard TEXT: xprobe owns the clipboard with TEXT until clipboard_done.
+clipboard() {
+    "$probe" clipboard 0 "$1" 60000 >"$work/clipboard" &
+    clip_pid=$!
+    for _ in $(seq 1 300); do
+        grep -q ready "$work/clipboard" && return 0
+        sleep 0.1
+    done
+    fail "xprobe did not take the clipboard"
+}
+clipboard_done() {
+    kill "$clip_pid"
+    wait "$clip_pid" 2>/dev/null
+    clip_pid=""
 }
 
 # finish CODE: the program ends with exit code CODE.
@@ -238,7 +320,12 @@ scale1)
 placeprompt)
     start placeprompt
     expect_some 10 460 265 467 FFFFFF
-    xdotool type --delay 60 "d" || fail "type"
+    # The line as typed so far shows in the title.
+    title_is "placeprompt: _"
+    xdotool type --delay 60 "dé" || fail "type"
+    title_is "placeprompt: dé_"
+    xdotool key BackSpace || fail "key BackSpace"
+    title_is "placeprompt: d_"
     xdotool key Return || fail "key Return"
     finish 0
     grep -q "d" "$work/out" || fail "the typed line was not echoed"
@@ -284,18 +371,10 @@ paste)
     expect 60 200 00AA00
     up
     # The clipboard, owned by xprobe, typed by Ctrl+Shift+V.
-    "$probe" clipboard 0 "Past$(printf '\303\251') me" 60000 >"$work/clipboard" &
-    clip_pid=$!
-    for _ in $(seq 1 300); do
-        grep -q ready "$work/clipboard" && break
-        sleep 0.1
-    done
-    grep -q ready "$work/clipboard" || fail "xprobe did not take the clipboard"
+    clipboard "Past$(printf '\303\251') me"
     xdotool key ctrl+shift+v || fail "key ctrl+shift+v"
     expect_some 124 208 131 215 000000
-    kill "$clip_pid"
-    wait "$clip_pid" 2>/dev/null
-    clip_pid=""
+    clipboard_done
     # Extended keys as 0 and the scan code, Ctrl+letter, Tab, Escape.
     xdotool key Up F12 ctrl+a Tab Escape Home Return || fail "key"
     expect 60 200 555555
@@ -336,10 +415,24 @@ record)
     expect_some 76 208 83 215 000000
     xdotool key Return || fail "key Return"
     expect 60 200 555555
+    # A paste of 200 characters: the type-ahead buffer takes 128, and the
+    # recording has those.
+    move 100 210
+    down
+    expect 60 200 00AA00
+    up
+    clipboard "$(printf 'abcdefghij%.0s' $(seq 1 20))"
+    xdotool key ctrl+shift+v || fail "key ctrl+shift+v"
+    trace_has '^key 0x68$'
+    clipboard_done
+    xdotool key Return || fail "key Return"
+    expect 60 200 555555
     move 300 400
     pointer_at 300 400
     "$probe" close "$win" || fail "close"
     finish 255
+    pasted=$(sed -n 's/^type //p' "$work/session.script" | tr -d '\n' | wc -c)
+    [ "$pasted" = 128 ] || { cat "$work/session.script"; fail "$pasted pasted keys recorded"; }
     cp "$work/shot.png" "$work/window.png"
     # The script replays headless to the same screen (ending at its end).
     (cd "$bin" && DIALOGKIT_DISPLAY=headless DIALOGKIT_SCRIPT="$work/session.script" \
@@ -348,6 +441,112 @@ record)
     [ "$rc" = 3 ] || { cat "$work/session.script"; fail "replay exit code $rc, expected 3"; }
     cmp -s "$work/window.png" "$work/replay.png" ||
         { cat "$work/session.script"; fail "the replay's screen differs from the window's"; }
+    ;;
+scriptrecord)
+    # A scripted window run: the script's input is recorded, and the host's
+    # keys and clicks, which the machine ignores, are not.
+    printf 'wait 100\nclick 100 210\ntype ab\nkey Enter\nwait 60000\n' >"$work/in.script"
+    start dialogdemo DIALOGKIT_SCRIPT="$work/in.script" DIALOGKIT_RECORD="$work/session.script"
+    expect_some 68 208 75 215 000000
+    expect 60 200 555555
+    xdotool type --delay 60 "zz" || fail "type"
+    xdotool key Up || fail "key Up"
+    move 125 125
+    down
+    up
+    "$probe" close "$win" || fail "close"
+    finish 255
+    cp "$work/shot.png" "$work/window.png"
+    got=$(grep -Ev '^(#|wait )' "$work/session.script" | tr '\n' ' ')
+    [ "$got" = "move 100 210 down left up left key a key b key Enter " ] ||
+        { cat "$work/session.script"; fail "recorded: $got"; }
+    (cd "$bin" && DIALOGKIT_DISPLAY=headless DIALOGKIT_SCRIPT="$work/session.script" \
+        DIALOGKIT_SCREENSHOT="$work/replay.png" ./dialogdemo >"$work/out" 2>"$work/err")
+    cmp -s "$work/window.png" "$work/replay.png" ||
+        { cat "$work/session.script"; fail "the replay's screen differs from the window's"; }
+    ;;
+shotkey)
+    # Ctrl+F5 saves the screen in the current folder under the first free
+    # name, and the program never sees the key.
+    run="$work/run"
+    mkdir "$run" && cp -r "$bin/dialogdemo" "$bin/vga16.drv" "$bin/bgi" "$run/" || fail "copy"
+    echo keep >"$run/dialogdemo-1.png"
+    start dialogdemo
+    dialog_drawn
+    xdotool key ctrl+F5 || fail "key ctrl+F5"
+    for _ in $(seq 1 300); do
+        grep -q 'dialogdemo-2.png' "$work/err" && break
+        sleep 0.05
+    done
+    grep -qx "dialogkit: the screen is saved as dialogdemo-2.png" "$work/err" ||
+        fail "no message naming dialogdemo-2.png"
+    "$probe" close "$win" || fail "close"
+    finish 255
+    [ "$(cat "$run/dialogdemo-1.png")" = keep ] || fail "dialogdemo-1.png was overwritten"
+    cmp -s "$run/dialogdemo-2.png" "$work/shot.png" || fail "the saved screen differs"
+    grep -q '^key ' "$work/trace" && fail "Ctrl+F5 reached the program"
+    ;;
+lost)
+    # The X server goes away: the run ends through the stop path with exit
+    # code 5, the trace and the recording complete, the screenshot written.
+    start dialogdemo DIALOGKIT_RECORD="$work/session.script"
+    dialog_drawn
+    kill "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+    finish 5
+    grep -qx "dialogkit: the connection to the display was lost" "$work/err" ||
+        fail "no message about the lost display"
+    [ -s "$work/shot.png" ] || fail "no screenshot after the display was lost"
+    tail -n1 "$work/session.script" | grep -qx "# end: the display was lost" ||
+        fail "the recording does not end with the display lost"
+    ;;
+desktop)
+    # A scale whose window does not fit the desktop (1600 x 1200) is lowered,
+    # with one line naming DIALOGKIT_SCALE.
+    start dialogdemo DIALOGKIT_SCALE=3
+    size_is 1280x960
+    dialog_drawn
+    [ "$(grep -c DIALOGKIT_SCALE "$work/err")" = 1 ] &&
+        grep -qx "DIALOGKIT_SCALE=3 does not fit the desktop: scale 2 is used" "$work/err" ||
+        fail "no single line about DIALOGKIT_SCALE: $(cat "$work/err")"
+    # Alt+Enter: desktop fullscreen, the screen at scale 2 in the middle.
+    xdotool key alt+Return || fail "key alt+Return"
+    size_is 1600x1200
+    ox=160
+    oy=120
+    dialog_drawn
+    "$probe" wait "$win" 5 5 000000 30000 || fail "no black border at (5, 5)"
+    pointer_at 17 33
+    # F11: back to the window; and once more fullscreen and back.
+    xdotool key F11 || fail "key F11"
+    size_is 1280x960
+    ox=0
+    oy=0
+    dialog_drawn
+    xdotool key F11 || fail "key F11"
+    size_is 1600x1200
+    xdotool key alt+KP_Enter || fail "key alt+KP_Enter"
+    size_is 1280x960
+    # The window does not shrink below 640 x 480, and the screen keeps every
+    # row at scale 1.
+    xdotool windowsize "$win" 300 200 || fail "windowsize"
+    size_is 640x480
+    scale=1
+    dialog_drawn
+    "$probe" close "$win" || fail "close"
+    finish 255
+    grep -q '^key ' "$work/trace" && fail "a fullscreen key reached the program"
+    ;;
+bigdesktop)
+    # The default scale is the largest whose window and frame fit.
+    start dialogdemo
+    size_is 2560x1920
+    scale=4
+    dialog_drawn
+    "$probe" close "$win" || fail "close"
+    finish 255
+    [ -s "$work/err" ] && fail "unexpected output: $(cat "$work/err")"
     ;;
 *)
     echo "unknown session $session"

@@ -12,6 +12,7 @@
  *   xprobe unfocus 0                      take the keyboard focus from every window
  *   xprobe clipboard 0 TEXT MS            own the clipboard with TEXT (UTF-8)
  *                                         for MS ms; prints "ready" once owner
+ *   xprobe wm 0 MS                        wait until a window manager runs
  *   xprobe latency WIN PX PY X Y RRGGBB N N presses with the pointer at (PX, PY);
  *                                         print the times in ms until (X, Y)
  *                                         turns RRGGBB
@@ -193,11 +194,33 @@ static int ServeClipboard(const char* Text, double TimeoutMs) {
     return 0;
 }
 
+/* Waits until a window manager names itself on the root window. */
+static int WaitForWindowManager(double TimeoutMs) {
+    const Atom Check = XInternAtom(Dpy, "_NET_SUPPORTING_WM_CHECK", False);
+    const double End = NowMs() + TimeoutMs;
+    for (;;) {
+        Atom Type;
+        int Format;
+        unsigned long Count, After;
+        unsigned char* Data = NULL;
+        const int Got = XGetWindowProperty(Dpy, DefaultRootWindow(Dpy), Check, 0, 1, False,
+                                           XA_WINDOW, &Type, &Format, &Count, &After, &Data);
+        if (Data) XFree(Data);
+        if (Got == Success && Type == XA_WINDOW && Count == 1) return 0;
+        if (NowMs() > End) {
+            fprintf(stderr, "xprobe: timed out: no window manager\n");
+            return 1;
+        }
+        SleepMs(20);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc < 3) {
-        fprintf(stderr,
-                "usage: xprobe pixel|wait|waitnot|count|waitcount|close|unfocus|clipboard|latency "
-                "WIN ...\n");
+        fprintf(
+            stderr,
+            "usage: xprobe pixel|wait|waitnot|count|waitcount|close|unfocus|clipboard|wm|latency "
+            "WIN ...\n");
         return 2;
     }
     Dpy = XOpenDisplay(NULL);
@@ -216,6 +239,7 @@ int main(int argc, char** argv) {
                      : !strcmp(Op, "close")     ? 3
                      : !strcmp(Op, "clipboard") ? 5
                      : !strcmp(Op, "unfocus")   ? 3
+                     : !strcmp(Op, "wm")        ? 4
                      : !strcmp(Op, "latency")   ? 9
                                                 : 0;
     if (Need == 0 || argc != Need) {
@@ -227,6 +251,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!strcmp(Op, "clipboard")) return ServeClipboard(argv[3], atof(argv[4]));
+    if (!strcmp(Op, "wm")) return WaitForWindowManager(atof(argv[3]));
     if (!strcmp(Op, "unfocus")) {
         XSetInputFocus(Dpy, None, RevertToNone, CurrentTime);
         XSync(Dpy, False);
