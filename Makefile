@@ -15,13 +15,17 @@ WEBDIR    ?= $(abspath $(BUILD))/web
 # on the PATH.
 WEBENV    := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all setup configure build run placeprompt test test-asan bench fuzz format clean \
-        web test-web
+.PHONY: all setup setup-test configure build run placeprompt test test-asan bench fuzz format \
+        clean web test-web
 
 all: build
 
 setup:
 	@bash tools/setup.sh
+
+# What only the tests and benchmarks run (Xvfb, xdotool, openbox, valgrind).
+setup-test:
+	@bash tools/setup.sh --test
 
 # cmake runs again only when the build folder is new or its options differ
 # from the last configure (a change of WERROR is never lost to a cache).
@@ -34,16 +38,18 @@ configure: setup
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@bash tools/run.sh $(BUILD) dialogdemo
+# The program, after a build that prints nothing when nothing needs building;
+# run.sh says how it ended (exit 255, a closed window, counts as success).
+run: configure
+	@JOBS=$(JOBS) bash tools/run.sh --build $(BUILD) dialogdemo
 
-placeprompt: build
-	@bash tools/run.sh $(BUILD) placeprompt
+placeprompt: configure
+	@JOBS=$(JOBS) bash tools/run.sh --build $(BUILD) placeprompt
 
-test: build
+test: setup-test build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test-asan: setup
+test-asan: setup-test
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DDIALOGKIT_SANITIZE=ON -DDIALOGKIT_WERROR=$(WERROR) $(CMAKEFLAGS)
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
@@ -62,7 +68,7 @@ test-web: build
 	DIALOGKIT_TEST_PROGRAMS=$(WEBDIR)/node $(BUILD)/bin/test_programs
 	python3 host/browser/test/page_test.py --web $(WEBDIR) --native $(BUILD)/bin
 
-bench: build
+bench: setup-test build
 	@bash tools/bench.sh $(BUILD)
 
 fuzz: setup

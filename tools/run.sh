@@ -1,18 +1,55 @@
 #!/usr/bin/env bash
-# run.sh BUILD PROGRAM [OUT] - runs a built program (dialogdemo or
+# run.sh [--build] BUILD PROGRAM [OUT] - runs a built program (dialogdemo or
 # placeprompt) from BUILD/bin, where its driver file vga16.drv lies (and in
-# bin/bgi).
+# bin/bgi). With --build (make run, make placeprompt), BUILD is brought up to
+# date first, printing nothing when nothing needs building.
+#
+# At the end it says how the program ended. Exit code 255 (the window
+# closed, Ctrl+C, Ctrl-Break) is a normal way to leave a program and counts
+# as success; every other code is passed on.
 #
 # With a display (DISPLAY or WAYLAND_DISPLAY set) and a build with the SDL2
 # window backend, the program opens its window. Otherwise it runs headless,
 # driven by its example script from examples/, copied into OUT (default
 # BUILD/run/); the screenshots land there, and the script prints where.
 set -u
+build_first=no
+if [ "${1:-}" = --build ]; then
+    build_first=yes
+    shift
+fi
 build=$(cd "${1:-build}" && pwd) || exit 1
 program=${2:-dialogdemo}
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin="$build/bin"
 exe="$bin/$program"
+
+# The build, without the lines that only say a target is up to date.
+if [ "$build_first" = yes ]; then
+    set -o pipefail
+    cmake --build "$build" -j "${JOBS:-2}" 2>&1 |
+        grep -Ev '^(\[ *[0-9]+%\] Built target |Consolidate compiler generated dependencies of target |g?make(\[[0-9]+\])?: (Entering|Leaving) directory )' ||
+        [ "${PIPESTATUS[0]}" = 0 ] || exit 1
+    set +o pipefail
+fi
+
+# ended CODE: says how the program ended; the exit code of this script.
+ended() {
+    local code=$1 how
+    case "$code" in
+    0) how="ended normally" ;;
+    255) how="was stopped: window closed, Ctrl+C or Ctrl-Break" ;;
+    1) how="could not enter graphics mode" ;;
+    2) how="found a bad setting or script" ;;
+    3) how="ran out of input" ;;
+    5) how="lost its display" ;;
+    100) how="read the end of input at a line read" ;;
+    *) how="ended with a run-time error or fault" ;;
+    esac
+    echo "run: $program $how (exit code $code)"
+    [ "$code" = 255 ] && return 0
+    return "$code"
+}
 
 if [ ! -x "$exe" ]; then
     echo "run: $exe is not built (make build)" >&2
@@ -38,7 +75,8 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${DIALOGKIT_DISPLAY:-}" != he
 fi
 
 if [ "$window" = yes ]; then
-    cd "$bin" && DIALOGKIT_DISPLAY=window "./$program"
+    (cd "$bin" && DIALOGKIT_DISPLAY=window "./$program")
+    ended $?
     exit $?
 fi
 
@@ -59,7 +97,8 @@ echo "run: $program headless with examples/$script"
 )
 status=$?
 echo
-echo "run: $program ended with exit code $status"
+ended "$status"
+result=$?
 written=()
 for shot in "${shots[@]}"; do [ -f "$out/$shot" ] && written+=("$shot"); done
 if [ ${#written[@]} -gt 0 ]; then
@@ -68,4 +107,4 @@ if [ ${#written[@]} -gt 0 ]; then
 else
     echo "run: no screenshots were written in $out/"
 fi
-exit $status
+exit $result

@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and benchmarking need,
-# but only those that are missing. Quiet when everything is there.
+# Installs the Debian packages that building needs, but only those that are
+# missing. Quiet when everything is there.
 #   tools/setup.sh            the native build's packages
+#   tools/setup.sh --test     those and what only the tests and benchmarks run
 #   tools/setup.sh PKG...     just these (tools/setup-web.sh names its own)
 set -eu
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xdotool libx11-dev valgrind clang libclang-rt-14-dev)
-[ $# -gt 0 ] && packages=("$@")
+          libbenchmark-dev libx11-dev clang libclang-rt-14-dev)
+# Only the tests and benchmarks run these: the X server and the input tool of
+# the window sessions, the window manager some of them need, memcheck.
+test_packages=(xvfb xdotool openbox valgrind)
+if [ "${1:-}" = --test ]; then
+    packages+=("${test_packages[@]}")
+elif [ $# -gt 0 ]; then
+    packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -237,14 +237,26 @@ TEST(DialogDemo, ExampleScript) {
     RunResult R = RunBuilt(Plan);
     EXPECT_EQ(R.ExitCode, 0) << R.Stderr;
     ExpectShot(R, "demo-0-start.png", FirstScreen);
-    ExpectShot(R, "demo-1-cancel.png", FirstScreen);
-    ExpectShot(R, "demo-2-cancel-again.png", FirstScreen);
+    ExpectShot(R, "demo-1-cancel-held.png", {.CancelSunken = true});
+    ExpectShot(R, "demo-2-typing.png", {.FieldActive = true, .FieldKeys = "Helll"});
     ExpectShot(R, "demo-3-typed.png", {.FieldKeys = "Helll\bo"});
     ExpectShot(R, "demo-4-closebox-held.png", {.CloseBoxHeld = true, .FieldKeys = "Helll\bo"});
     ExpectShot(R, "demo-5-closed.png", Closed);
     ExpectShot(R, "demo-6-field-back.png", {.Window = false, .FieldKeys = "again"});
     ExpectShot(R, "demo-7-okay-held.png",
                {.Window = false, .OkaySunken = true, .FieldKeys = "again"});
+    // Each shot shows its own step: no two are alike.
+    const char* const Shots[] = {"demo-0-start.png",         "demo-1-cancel-held.png",
+                                 "demo-2-typing.png",        "demo-3-typed.png",
+                                 "demo-4-closebox-held.png", "demo-5-closed.png",
+                                 "demo-6-field-back.png",    "demo-7-okay-held.png"};
+    for (std::size_t I = 0; I < std::size(Shots); I++)
+        for (std::size_t J = I + 1; J < std::size(Shots); J++) {
+            const std::optional<Picture> A = R.Shot(Shots[I]), B = R.Shot(Shots[J]);
+            if (A && B) {
+                EXPECT_NE(ComparePictures(*A, *B), "") << Shots[I] << " and " << Shots[J];
+            }
+        }
 }
 
 // Without a mouse driver the dialog is drawn, nothing reacts, and the run
