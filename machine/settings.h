@@ -15,7 +15,7 @@ struct SettingsRec {
     std::string Trace;                              // DIALOGKIT_TRACE, "" for none
     bool Mouse = true;                              // DIALOGKIT_MOUSE: present (true) or none
     std::size_t Heap = 524288;                      // DIALOGKIT_HEAP, bytes
-    int Scale = 0;      // DIALOGKIT_SCALE 1..8; 0: the largest that fits, at most 2
+    int Scale = 0;      // DIALOGKIT_SCALE 1..8; 0: the largest that fits the desktop
     std::string Record; // DIALOGKIT_RECORD, "" for none
 };
 extern SettingsRec Settings;
