@@ -123,6 +123,10 @@ static bool WindowDisplayAvailable() {
         if (Drivers.empty()) return false;
         Sdl.SetHint(SDL_HINT_VIDEODRIVER, Drivers.c_str());
     }
+    // Before SDL starts, which keeps the handlers it finds to put back at
+    // its quit.
+    const char* X = std::getenv("DISPLAY");
+    if (X && *X) WatchX11Errors(DisplayGone);
     Sdl.SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     Sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Sdl.SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -134,7 +138,6 @@ static bool WindowDisplayAvailable() {
             DisplayState = 1;
         else
             Sdl.Quit();
-        if (DisplayState == 1 && std::strcmp(Driver, "x11") == 0) WatchX11Errors(DisplayGone);
     }
     return DisplayState == 1;
 }

@@ -1,5 +1,5 @@
 // xerrors.cpp - Xlib's error and I/O error handlers under SDL's x11 driver.
-// Xlib is not linked: it is the copy SDL loaded, found by its soname.
+// Xlib is not linked: it is loaded by its soname, the copy SDL loads too.
 #include "host/window/xerrors.h"
 
 #include <X11/Xlib.h>
@@ -27,7 +27,8 @@ static int OnIoError(Display*) {
 }
 
 bool WatchX11Errors(void (*DisplayLost)()) {
-    void* Xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    // Kept loaded for the process: the handlers live on in it.
+    static void* const Xlib = dlopen("libX11.so.6", RTLD_LAZY);
     if (!Xlib) return false;
     using SetError = XErrorHandler (*)(XErrorHandler);
     using SetIoError = XIOErrorHandler (*)(XIOErrorHandler);
@@ -40,7 +41,6 @@ bool WatchX11Errors(void (*DisplayLost)()) {
         if (Before != OnRequestError) PreviousHandler = Before;
         SetIoErrorHandler(OnIoError);
     }
-    dlclose(Xlib); // SDL keeps it loaded
     return Found;
 }
 

@@ -5,16 +5,19 @@
 // machine's stop path. SDL sends its wake-up message (a ClientMessage, by
 // XSendEvent on a second connection) to the window whenever it queues an
 // event during a wait; when the window is destroyed before the X server has
-// handled that message, the server answers BadWindow, and Xlib's default
-// handler ended a run that had already finished. That answer is harmless
+// handled that message, the server answers BadWindow. The answer is read
+// when SDL closes that connection at its quit, after it has put back the
+// error handler it found at its start: with Xlib's default there, that
+// ended a run which had already written its trace. The answer is harmless
 // and ignored here; every other error goes on to the handler before.
 #pragma once
 
 namespace dialogkit {
 
-// Installs the handlers when the process has Xlib loaded (SDL's x11 driver
-// is up). DisplayLost is called on whichever thread finds the connection
-// broken, and must not return. False when Xlib is not loaded.
+// Loads Xlib (the copy SDL's x11 driver will use) and installs the handlers,
+// before SDL starts, so that SDL keeps them as the ones to put back.
+// DisplayLost is called on whichever thread finds the connection broken,
+// and must not return. False when Xlib cannot be loaded.
 bool WatchX11Errors(void (*DisplayLost)());
 
 // The rule for a request error, apart for the tests: true for the answer
