@@ -2,16 +2,21 @@
 #include "script/record.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "machine/cp437.h"
 #include "machine/keys.h"
+#include "machine/port.h"
+#include "machine/settings.h"
 #include "script/script.h"
 
 namespace dialogkit {
 // ---- the script being written ----
 static std::FILE* RecordFile = nullptr;
+static std::string RecordPath;    // where it goes, for the failure message
 static bool RecordFailed = false; // a write went wrong
 static uint64_t NextFree = 0;     // script time of the earliest next command
 // The pointer as the script last placed it, and the latest one seen.
@@ -32,10 +37,17 @@ static const char* ButtonName(int Bit) {
 }
 
 // ---- writing ----
+// The first failed write is reported with its reason, and the run will end
+// with the output-failure code; nothing more is written after it.
 static void WriteLine(const std::string& Line) {
+    if (RecordFailed) return;
     if (std::fputs(Line.c_str(), RecordFile) < 0 || std::fputc('\n', RecordFile) < 0 ||
-        std::fflush(RecordFile) != 0)
+        std::fflush(RecordFile) != 0) {
         RecordFailed = true;
+        std::fprintf(stderr, "DIALOGKIT_RECORD: cannot write %s: %s\n",
+                     EscapeSetting(RecordPath).c_str(), std::strerror(errno));
+        MachineOutputFailed();
+    }
 }
 
 // Writes one command at real time Ms: a wait first when that is later than
@@ -64,6 +76,7 @@ bool RecordStart(const char* Path, const char* Program) {
     if (RecordFile) return true;
     RecordFile = std::fopen(Path, "w");
     if (!RecordFile) return false;
+    RecordPath = Path;
     RecordFailed = false;
     NextFree = 0;
     WrittenX = WrittenY = LatestX = LatestY = -1;

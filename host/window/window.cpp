@@ -30,6 +30,7 @@
 #include "host/window/sdl_api.h"
 #include "host/window/xerrors.h"
 #include "machine/cp437.h"
+#include "machine/exitcodes.h"
 #include "machine/settings.h"
 #include "machine/video.h"
 #include "script/record.h"
@@ -40,8 +41,6 @@ static int DisplayState = -1;           // -1 not probed yet, 0 none, 1 SDL vide
 static std::recursive_mutex WindowLock; // one poll or mode change at a time
 // The connection to the display broke: SDL may not be called again.
 static bool DisplayLost = false;
-// The exit code of a run whose display was lost.
-constexpr int DisplayLostExit = 5;
 
 // ---- the window ----
 static SDL_Window* Window = nullptr;
@@ -95,7 +94,7 @@ static uint64_t RecordMs() {
     DisplayLost = true;
     RecordEnd = "the display was lost";
     std::fprintf(stderr, "dialogkit: the connection to the display was lost\n");
-    MachineExit(DisplayLostExit);
+    MachineExit(ExitCodeDisplayLost);
 }
 
 static bool WindowDisplayAvailable() {
@@ -561,9 +560,11 @@ static void WindowOpen(const char* Name) {
         RecordOriginUs = NowUs();
         if (RecordStart(RecordPath, Name))
             MachineWatchInput(&Recorder);
-        else
-            std::fprintf(stderr, "DIALOGKIT_RECORD: cannot write %s: %s\n", RecordPath,
-                         std::strerror(errno));
+        else {
+            std::fprintf(stderr, "DIALOGKIT_RECORD: cannot write %s: %s\n",
+                         EscapeSetting(RecordPath).c_str(), std::strerror(errno));
+            MachineOutputFailed();
+        }
     }
     TextureStale = Redraw = true;
     CursorShown = Sdl.ShowCursor(SDL_QUERY) == SDL_ENABLE;
@@ -584,6 +585,8 @@ static void WindowShutdown() {
     WindowClose();
     if (RecordActive()) {
         MachineWatchInput(nullptr);
+        // A failed write has been reported, and has set the exit code, as it
+        // happened; only the closing can fail here.
         if (!RecordStop(RecordEnd))
             std::fprintf(stderr,
                          "DIALOGKIT_RECORD: the recording could not be written completely\n");
