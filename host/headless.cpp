@@ -32,4 +32,9 @@ const OutsideWatch* HostOutsideWatch() {
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }
+// The count of suppressed leaks would otherwise be printed at every end,
+// where the window tests expect a quiet standard error.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
 #endif

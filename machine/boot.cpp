@@ -116,7 +116,7 @@ void MachineOpenDevices() {
 void MachineRun() {
     MachineEntry Entry;
     if (&ActiveInput() == &StdinInput) ConsoleRawMode(true);
-    if (!ActiveWatch) StartWatchThreads();
+    if (!ActiveWatch) StartWatchThread();
 }
 
 void MachinePowerOn() {

@@ -4,7 +4,7 @@
 //   (the start-up loads the input script here, when one is set)
 //   MachineOpenDevices  the trace, the heap, the mouse driver's presence
 //   MachineAttachDisplay, MachineUseInput (port.h)
-//   MachineRun          the watchdog and the signal waiter
+//   MachineRun          the watch thread (stop signals, spin watchdog)
 //
 // A bad setting, a malformed script or a trace that cannot be written ends
 // the process before the program starts, with one line on standard error

@@ -65,7 +65,7 @@ void MachineUseInput(const InputSource& Source);
 // The attached display's poll.
 void DisplayPoll(bool MayWait);
 
-// ---- an outside watch, in place of the watch threads ----
+// ---- an outside watch, in place of the watch thread ----
 // A build without threads (the browser build) cannot run the spin watchdog
 // and the signal waiter as threads of the program: its host watches from
 // outside (the page, or node's main thread) and is told here what the

@@ -1,12 +1,15 @@
-// watchdog.cpp - the two threads that watch the run: the watchdog, which
-// notices a main thread spinning out of reach of any input, and the signal
-// waiter, which ends the program on SIGINT, SIGTERM, SIGHUP and SIGQUIT
-// with exit 255.
+// watchdog.cpp - the thread that watches the run. It waits for the stop
+// signals (SIGINT, SIGTERM, SIGHUP and SIGQUIT end the program with exit
+// 255), and between them looks whether the main thread spins out of reach
+// of any input. One thread does both: it sleeps in the signal wait, so it
+// wakes a few times a second, or at once for a signal.
 #include "machine/private/watchdog.h"
 
 #include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -21,16 +24,29 @@ namespace dialogkit {
 // The main thread making no machine call and no drawing this long is
 // spinning where no input can reach it.
 constexpr auto SpinLimit = std::chrono::seconds(2);
-// How often the watchdog looks, and how often it keeps a window alive.
-constexpr auto WatchdogTick = std::chrono::milliseconds(20);
+// How often the watchdog looks (a spin is seen within SpinLimit and one
+// tick), and how often it keeps a window alive while the program spins.
+constexpr auto WatchdogTick = std::chrono::milliseconds(250);
 constexpr auto WindowKeepAlive = std::chrono::milliseconds(5);
 
+// Waits for a stop signal up to For; a signal ends the program from here.
+static void AwaitStopSignal(const sigset_t& Set, std::chrono::nanoseconds For) {
+    const auto Seconds = std::chrono::duration_cast<std::chrono::seconds>(For);
+    const struct timespec Timeout = {static_cast<time_t>(Seconds.count()),
+                                     static_cast<long>((For - Seconds).count())};
+    int Signal;
+    do {
+        Signal = sigtimedwait(&Set, nullptr, &Timeout);
+    } while (Signal < 0 && errno == EINTR);
+    if (Signal > 0) MachineRequestStop(ExitCodeStopped);
+}
+
 // ---- the watchdog: a main thread spinning out of reach of any input ----
-static void Watchdog() {
+static void Watchdog(sigset_t Signals) {
     uint32_t Calls = MachineCalls, Video = VideoChangeCount();
     auto Since = std::chrono::steady_clock::now();
     for (;;) {
-        std::this_thread::sleep_for(WatchdogTick);
+        AwaitStopSignal(Signals, WatchdogTick);
         const auto Now = std::chrono::steady_clock::now();
         if (Calls != MachineCalls || Video != VideoChangeCount() || WaitingForHost) {
             Calls = MachineCalls, Video = VideoChangeCount(), Since = Now;
@@ -55,18 +71,10 @@ static void Watchdog() {
                 ActiveDisplay().Poll(true);
                 Calls = MachineCalls;
             }
-            std::this_thread::sleep_for(WindowKeepAlive);
+            AwaitStopSignal(Signals, WindowKeepAlive);
         }
         Calls = MachineCalls, Video = VideoChangeCount(), Since = std::chrono::steady_clock::now();
     }
-}
-
-// ---- the stop signals: the program ends at once, exit 255 ----
-static void SignalWaiter(sigset_t Set) {
-    int Signal = 0;
-    while (sigwait(&Set, &Signal) != 0) {
-    }
-    MachineRequestStop(ExitCodeStopped);
 }
 
 sigset_t StopSignals() {
@@ -79,10 +87,9 @@ sigset_t StopSignals() {
     return Set;
 }
 
-void StartWatchThreads() {
+void StartWatchThread() {
     OpenStopWake();
-    std::thread(SignalWaiter, StopSignals()).detach();
-    std::thread(Watchdog).detach();
+    std::thread(Watchdog, StopSignals()).detach();
 }
 
 } // namespace dialogkit

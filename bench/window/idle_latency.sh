@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # idle_latency.sh BUILD - dialogdemo in a window under Xvfb: the CPU it uses
-# over 10 s while nothing happens (goal: under 2% of one core), and the time
+# over 10 s while nothing happens (goal: under 0.3% of one core) and how often
+# its threads wake (voluntary context switches; goal: at most 10 a second),
+# against an idle baseline (a sleeping process, measured the same way), and the time
 # from a press of "Cancel" to its sunken bevel in the window (goal: under one
 # display frame, 16.7 ms), measured by the tests' X client over 20 presses.
 set -u
@@ -51,19 +53,30 @@ win=$(timeout 60 xdotool search --sync --limit 1 --name '^dialogdemo$' | head -n
 "$probe" wait "$win" 201 421 FFFFFF 30000 || fail "the dialog was not drawn"
 xdotool mousemove --window "$win" 1100 800
 
-# ---- idle CPU: user + system time of the process over 10 s ----
-ticks() { awk '{print $14 + $15}' "/proc/$prog_pid/stat"; }
-hz=$(getconf CLK_TCK)
+# ---- idle CPU and wake-ups over 10 s, beside a sleeping baseline ----
+# CPU time of every thread of the process, in nanoseconds (the scheduler's
+# own accounting, finer than the clock ticks of /proc/PID/stat).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%d", n}'; }
+# Voluntary context switches of every thread of the process: its wake-ups.
+wakes() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n + 0}'; }
 "$probe" wait "$win" 201 421 FFFFFF 30000 || fail "the dialog went away"
-before=$(ticks)
+sleep 60 &
+base_pid=$!
+before=$(cpu_ns "$prog_pid") woke=$(wakes "$prog_pid")
+base_before=$(cpu_ns "$base_pid") base_woke=$(wakes "$base_pid")
 start=$(date +%s.%N)
 sleep 10
-after=$(ticks)
+after=$(cpu_ns "$prog_pid") woken=$(wakes "$prog_pid")
+base_after=$(cpu_ns "$base_pid") base_woken=$(wakes "$base_pid")
 end=$(date +%s.%N)
-awk -v t=$((after - before)) -v hz="$hz" -v s="$start" -v e="$end" 'BEGIN {
-    cpu = 100 * t / hz / (e - s)
-    printf "idle CPU of dialogdemo in the window: %.2f%% of one core over %.1f s (goal < 2%%: %s)\n",
-        cpu, e - s, cpu < 2 ? "met" : "MISSED"
+kill "$base_pid" 2>/dev/null
+awk -v t=$((after - before)) -v w=$((woken - woke)) -v bt=$((base_after - base_before)) \
+    -v bw=$((base_woken - base_woke)) -v s="$start" -v e="$end" 'BEGIN {
+    cpu = 100 * t / 1e9 / (e - s); rate = w / (e - s)
+    printf "idle CPU of dialogdemo in the window: %.3f%% of one core over %.1f s (baseline %.3f%%; goal < 0.3%%: %s)\n",
+        cpu, e - s, 100 * bt / 1e9 / (e - s), cpu < 0.3 ? "met" : "MISSED"
+    printf "idle wake-ups: %.1f a second (baseline %.1f; goal <= 10: %s)\n",
+        rate, bw / (e - s), rate <= 10 ? "met" : "MISSED"
 }'
 
 # ---- press to present: "Cancel" at (125, 125), its top edge at (100, 110) ----

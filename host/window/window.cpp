@@ -67,6 +67,9 @@ static uint64_t FrameUs = 16667; // one display refresh
 // ---- host events ----
 static uint64_t LastPumpUs = 0;     // when host events were last taken
 constexpr uint64_t PumpGapUs = 250; // at most this long between takes
+// The longest sleep of an idle poll: a host event ends it at once, so it only
+// sets how often a program that waits for input wakes (five times a second).
+constexpr int IdleWaitMs = 200;
 
 // ---- input ----
 static bool QuitAsked = false;      // window closed or quit signal
@@ -97,15 +100,23 @@ static uint64_t RecordMs() {
     MachineExit(ExitCodeDisplayLost);
 }
 
+// An environment variable that is set and not empty.
+static bool Named(const char* Variable) {
+    const char* Value = std::getenv(Variable);
+    return Value && *Value;
+}
+
 static bool WindowDisplayAvailable() {
     std::lock_guard<std::recursive_mutex> Lock(WindowLock);
     if (DisplayState >= 0) return DisplayState == 1;
     DisplayState = 0;
+    // Only the window systems the environment names are tried: probing for
+    // Wayland without a Wayland display has its library print an error. With
+    // none named there is no display, and SDL2 is not even loaded.
+    if (!Named("SDL_VIDEODRIVER") && !Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) return false;
     // SDL2 is loaded only now, when a window could be used: a headless run
     // never pays for it. Without the library there is no display.
     if (!SdlLoad()) return false;
-    // Only the window systems the environment names are tried: probing for
-    // Wayland without a Wayland display has its library print an error.
     if (!std::getenv("SDL_VIDEODRIVER")) {
         std::string Drivers;
         for (int I = 0; I < Sdl.GetNumVideoDrivers(); I++) {
@@ -454,9 +465,9 @@ static void WindowPoll(bool MayWait) {
         return;
     }
     // Nothing has changed for a while: sleep until a host event comes, a
-    // held-back frame is due, or a short time-out has passed.
+    // held-back frame is due, or IdleWaitMs have passed.
     if (MayWait) {
-        int TimeoutMs = 10;
+        int TimeoutMs = IdleWaitMs;
         if (Window) {
             const int64_t Due = PresentDueIn(Start);
             if (Due >= 0)

@@ -1,5 +1,5 @@
 // run.h - the machine lock, taken by every entry, and the counters the
-// watchdog and the signal waiter watch. Private to machine/ (run.cpp).
+// watch thread reads. Private to machine/ (run.cpp).
 #pragma once
 #include <atomic>
 #include <cstdint>
