@@ -7,7 +7,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ostream>
+#ifndef __GLIBCXX__
 #include <iostream>
+#endif
 #include <string>
 #include <thread>
 
@@ -64,12 +68,35 @@ static void Unlock() {
     MachineMutex().unlock();
 }
 
-// Every stream of the program handed to its file: the C streams and the
-// standard C++ streams (which may be unsynchronised from them).
+#ifdef __GLIBCXX__
+// The standard C++ streams by weak references: a program that never uses
+// them links neither them nor the locale machinery they bring (half of a
+// program's size, and a tenth of its start-up), and has nothing in them to
+// flush. Where they are linked but were never constructed (the shared
+// run-time, a program without <iostream>), their storage is still all zero:
+// an object with virtual functions holds its table pointer first, and a
+// stream is flushed only once that is set.
+extern std::ostream ProgramCout __asm__("_ZSt4cout") __attribute__((weak));
+extern std::ostream ProgramCerr __asm__("_ZSt4cerr") __attribute__((weak));
+extern std::ostream ProgramClog __asm__("_ZSt4clog") __attribute__((weak));
+static std::ostream* const CppStreams[] = {&ProgramCout, &ProgramCerr, &ProgramClog};
+static bool Constructed(const std::ostream* Stream) {
+    void* TablePointer;
+    std::memcpy(&TablePointer, Stream, sizeof TablePointer);
+    return TablePointer != nullptr;
+}
+#else
+static std::ostream* const CppStreams[] = {&std::cout, &std::cerr, &std::clog};
+static bool Constructed(const std::ostream*) {
+    return true;
+}
+#endif
+
+// Every stream of the program handed to its file: the standard C++ streams
+// (which may be unsynchronised from the C ones), then the C streams.
 static void FlushStreams() {
-    std::cout.flush();
-    std::cerr.flush();
-    std::clog.flush();
+    for (std::ostream* Stream : CppStreams)
+        if (Stream && Constructed(Stream) && Stream->rdbuf()) Stream->rdbuf()->pubsync();
     std::fflush(nullptr);
 }
 
