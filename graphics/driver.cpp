@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "dialogkit/graph.h"
-#include "dialogkit/program.h"
 #include "machine/settings.h"
 
 namespace dialogkit {

@@ -35,7 +35,7 @@ for L in dialogkit_startup dialogkit_host dialogkit_script dialogkit_toolkit dia
          dialogkit_mouse dialogkit_machine z pthread dl; do
     [[ " $Libs " == *" -l$L "* ]] || fail "pkg-config --static --libs lacks -l$L"
 done
-[ "$(pkg-config --modversion dialogkit)" = "$(sed -n 's/^#define DIALOGKIT_VERSION_\(MAJOR\|MINOR\|PATCH\) \([0-9]*\)/\2/p' "$Source/include/dialogkit/version.h" | paste -sd.)" ] ||
+[ "$(pkg-config --modversion dialogkit)" = "$(sed -n 's/^#define DIALOGKIT_VERSION_\(MAJOR\|MINOR\|PATCH\) \([0-9]*\)/\2/p' "$Source/startup/include/dialogkit/version.h" | paste -sd.)" ] ||
     fail "pkg-config version differs from version.h"
 
 # find_package, in a build folder of its own.

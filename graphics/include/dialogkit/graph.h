@@ -68,3 +68,10 @@ void GetImage(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, void* Buffer);
 // Read-back, for tests and tools.
 uint16_t GetPixel(int16_t X, int16_t Y);
 uint16_t GetColor();
+
+namespace dialogkit {
+// The folder of the driver file installed with the library: the last place
+// InitGraph looks. A program built against the installed package notes it
+// before main (dialogkit/program.h).
+void NoteInstalledDataDir(const char* Dir);
+} // namespace dialogkit

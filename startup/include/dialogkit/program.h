@@ -17,6 +17,7 @@
 // with "dialogkit: RunProgram was not called: ..." on standard error and
 // exit code 2. See docs/program.md.
 #pragma once
+#include "dialogkit/graph.h"
 
 // Runs the start-up chain in its fixed order - run-time and heap, keyboard
 // and console, graphics defaults, InitMouse - then Body, and ends the program
@@ -34,10 +35,10 @@
 void StartMachine(const char* Name);
 
 namespace dialogkit {
-// The folder of the driver file installed with the library. The package
-// gives programs built against it DIALOGKIT_DATA_DIR (a string literal, from
-// the CMake package) or DIALOGKIT_DATA_PATH (a bare path, from pkg-config).
-void NoteInstalledDataDir(const char* Dir);
+// The folder of the driver file installed with the library
+// (NoteInstalledDataDir, dialogkit/graph.h). The package gives programs
+// built against it DIALOGKIT_DATA_DIR (a string literal, from the CMake
+// package) or DIALOGKIT_DATA_PATH (a bare path, from pkg-config).
 
 #if defined(DIALOGKIT_DATA_DIR) || defined(DIALOGKIT_DATA_PATH)
 #if defined(DIALOGKIT_DATA_DIR)
