@@ -501,9 +501,12 @@ static MaskFillFunction ChooseMaskFill() {
 }
 static FillFunction FillRuns = ChooseFill();
 static MaskFillFunction FillMasks = ChooseMaskFill();
-// Seed rows with at least this many border pixels are filled by row masks.
-constexpr int MaskFillBorderPixels = 64;
-static int MaskFillThreshold = MaskFillBorderPixels;
+// Seed rows with at least this many runs of border pixels are filled by row
+// masks. Runs, not pixels: a window on a desktop of the border colour has
+// hundreds of border pixels in its rows but only two runs, and its few long
+// runs are painted faster run by run.
+constexpr int MaskFillBorderRuns = 32;
+static int MaskFillThreshold = MaskFillBorderRuns;
 
 // Tests run the fill with either form.
 void FillUsePortableScan(bool Portable) {
@@ -514,7 +517,7 @@ void FillUsePortableScan(bool Portable) {
 void FillUseRowMasks(RowMaskUse Use) {
     MaskFillThreshold = Use == RowMaskUse::Always  ? 0
                         : Use == RowMaskUse::Never ? ScreenWidth + 1
-                                                   : MaskFillBorderPixels;
+                                                   : MaskFillBorderRuns;
 }
 } // namespace dialogkit
 
@@ -531,12 +534,13 @@ void FloodFill(int16_t X, int16_t Y, uint16_t Border) {
     const uint8_t* SeedRow = Pixels + Y * FillRowLength;
     const bool SeedRowClear =
         Paint != Edge && !std::memchr(SeedRow, Edge, static_cast<size_t>(FillRowLength));
-    // A seed row crowded with border pixels hints at a picture of short
-    // runs: that is filled by row masks.
-    int BorderPixels = 0;
+    // A seed row cut into many runs by border pixels hints at a picture of
+    // short runs: that is filled by row masks.
+    int BorderRuns = 0;
     if (!SeedRowClear)
-        for (int x = 0; x < ScreenWidth; ++x) BorderPixels += SeedRow[x] == Edge;
-    if (!SeedRowClear && BorderPixels >= MaskFillThreshold)
+        for (int x = 0; x < ScreenWidth; ++x)
+            BorderRuns += SeedRow[x] == Edge && (x == 0 || SeedRow[x - 1] != Edge);
+    if (!SeedRowClear && BorderRuns >= MaskFillThreshold)
         FillMasks(Pixels, Edge, Paint, X, Y);
     else
         FillRuns(Pixels, Edge, Paint, X, Y, SeedRowClear);

@@ -71,8 +71,8 @@ bool PaintBlock(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint8_t Colour);
 void FillUsePortableScan(bool Portable);
 
 // FloodFill's use of row masks: for every fill that does not start from a
-// clear row, for none, or (the default) where the seed's row is crowded
-// with border pixels; for tests.
+// clear row, for none, or (the default) where the seed's row is cut into
+// many runs by border pixels; for tests.
 enum class RowMaskUse { BySeedRow, Always, Never };
 void FillUseRowMasks(RowMaskUse Use);
 

@@ -130,6 +130,9 @@ static void HonourStop() {
 }
 
 void MachineHonourStop() {
+    // Called at every display poll: while no stop is asked for or made
+    // (both read as atomics) there is nothing to do, and no lock to take.
+    if (StoppedCode < 0 && PendingStop < 0) return;
     std::lock_guard<std::recursive_mutex> Guard(MachineMutex());
     LockDepth++;
     HonourStop();
