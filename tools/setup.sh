@@ -6,7 +6,7 @@
 #   tools/setup.sh PKG...     just these (tools/setup-web.sh names its own)
 set -eu
 
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
+packages=(cmake g++ make pkg-config zlib1g-dev libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev libx11-dev clang libclang-rt-14-dev)
 # Only the tests and benchmarks run these: the X server and the input tool of
 # the window sessions, the window manager some of them need, memcheck.
