@@ -82,7 +82,7 @@ extern std::ostream ProgramClog __asm__("_ZSt4clog") __attribute__((weak));
 static std::ostream* const CppStreams[] = {&ProgramCout, &ProgramCerr, &ProgramClog};
 static bool Constructed(const std::ostream* Stream) {
     void* TablePointer;
-    std::memcpy(&TablePointer, Stream, sizeof TablePointer);
+    std::memcpy(&TablePointer, static_cast<const void*>(Stream), sizeof TablePointer);
     return TablePointer != nullptr;
 }
 #else

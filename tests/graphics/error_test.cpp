@@ -42,7 +42,7 @@ TEST(GraphErrorTest, EveryCallThatNeedsTheDeviceStopsTheProgram) {
                            "GetPixel",
                            "GetColor",
                            "failed-init",
-                           "after-close " DIALOGKIT_DRIVER_DIR};
+                           ("after-close " DIALOGKIT_DRIVER_DIR)};
     for (const char* Call : Calls) {
         int Code = 0;
         EXPECT_EQ(RunErrorProgram(Call, Code), Message) << Call;
