@@ -499,8 +499,30 @@ static MaskFillFunction ChooseMaskFill() {
 #endif
     return MaskFillPlain;
 }
+static RowBitsFunction ChooseRowBits() {
+#if defined(__x86_64__)
+    if (HaveAvx2()) return RowBitsAvx2;
+#endif
+    return RowBitsPlain;
+}
 static FillFunction FillRuns = ChooseFill();
 static MaskFillFunction FillMasks = ChooseMaskFill();
+static RowBitsFunction SeedRowBits = ChooseRowBits();
+
+// The runs of border pixels in a row: its border pixels whose left
+// neighbour is none, counted a mask word (64 pixels) at a time.
+static int BorderRuns(const uint8_t* Row, uint8_t Border) {
+    uint64_t Open[MaskWords];
+    SeedRowBits(Row, Border, Open);
+    int Runs = 0;
+    uint64_t LeftIsBorder = 0; // the last pixel of the word before
+    for (int w = 0; w < MaskWords; ++w) {
+        const uint64_t Edge = ~Open[w];
+        Runs += __builtin_popcountll(Edge & ~(Edge << 1 | LeftIsBorder));
+        LeftIsBorder = Edge >> 63;
+    }
+    return Runs;
+}
 // Seed rows with at least this many runs of border pixels are filled by row
 // masks. Runs, not pixels: a window on a desktop of the border colour has
 // hundreds of border pixels in its rows but only two runs, and its few long
@@ -512,6 +534,7 @@ static int MaskFillThreshold = MaskFillBorderRuns;
 void FillUsePortableScan(bool Portable) {
     FillRuns = Portable ? FillPlain : ChooseFill();
     FillMasks = Portable ? MaskFillPlain : ChooseMaskFill();
+    SeedRowBits = Portable ? RowBitsPlain : ChooseRowBits();
 }
 
 void FillUseRowMasks(RowMaskUse Use) {
@@ -536,11 +559,7 @@ void FloodFill(int16_t X, int16_t Y, uint16_t Border) {
         Paint != Edge && !std::memchr(SeedRow, Edge, static_cast<size_t>(FillRowLength));
     // A seed row cut into many runs by border pixels hints at a picture of
     // short runs: that is filled by row masks.
-    int BorderRuns = 0;
-    if (!SeedRowClear)
-        for (int x = 0; x < ScreenWidth; ++x)
-            BorderRuns += SeedRow[x] == Edge && (x == 0 || SeedRow[x - 1] != Edge);
-    if (!SeedRowClear && BorderRuns >= MaskFillThreshold)
+    if (!SeedRowClear && BorderRuns(SeedRow, Edge) >= MaskFillThreshold)
         FillMasks(Pixels, Edge, Paint, X, Y);
     else
         FillRuns(Pixels, Edge, Paint, X, Y, SeedRowClear);
