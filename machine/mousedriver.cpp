@@ -175,6 +175,12 @@ void MouseDriverKeyRead() {
 }
 
 // ---- what was taken in, to whoever watches ----
+// The host's button state with button Bit down or up.
+static uint16_t WithButton(int Bit, bool Down) {
+    const uint16_t Mask = static_cast<uint16_t>(1u << Bit);
+    return Down ? (LatestButtons | Mask) : static_cast<uint16_t>(LatestButtons & ~Mask);
+}
+
 static void WatchPointer(int OldX, int OldY) {
     const InputWatch* Watch = ActiveInputWatch();
     if (Watch && (PointerX != OldX || PointerY != OldY)) Watch->Pointer(PointerX, PointerY);
@@ -197,13 +203,9 @@ void MouseSetPointerNow(int X, int Y) {
 }
 
 void MouseSetButtonNow(int Bit, bool Down) {
-    const uint16_t Mask = static_cast<uint16_t>(1u << Bit);
-    WatchButtons(LatestButtons, Down ? (LatestButtons | Mask) : (LatestButtons & ~Mask));
-    LatestButtons = Down ? (LatestButtons | Mask) : (LatestButtons & ~Mask);
-    ShownButtons = LatestButtons;
-    PendingCount = 0;
-    ShownPolls = HoldPolls;
-    InputChanges++;
+    const uint16_t Buttons = WithButton(Bit, Down);
+    WatchButtons(LatestButtons, Buttons);
+    MouseSetButtonsNow(Buttons);
 }
 
 // ---- input from a backend: through the hold queue ----
@@ -234,8 +236,7 @@ void InputPointer(int X, int Y) {
 
 void InputButton(int Bit, bool Down) {
     if (!ActiveInput().TakesHostEvents || Bit < 0 || Bit > 2) return;
-    const uint16_t Mask = static_cast<uint16_t>(1u << Bit);
-    QueueButtons(Down ? (LatestButtons | Mask) : (LatestButtons & ~Mask));
+    QueueButtons(WithButton(Bit, Down));
 }
 
 void InputReleaseAll() {

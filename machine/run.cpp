@@ -133,18 +133,11 @@ void MachineHonourStop() {
     // Called at every display poll: while no stop is asked for or made
     // (both read as atomics) there is nothing to do, and no lock to take.
     if (StoppedCode < 0 && PendingStop < 0) return;
-    std::lock_guard<std::recursive_mutex> Guard(MachineMutex());
-    LockDepth++;
-    HonourStop();
-    LockDepth--;
+    MachineGuard Guard;
 }
 
 MachineEntry::MachineEntry() {
-    Lock();
-    Held = true;
-    MachineCalls++;
-    if (ActiveWatch) ActiveWatch->MachineCall();
-    HonourStop();
+    Retake();
 }
 
 MachineEntry::~MachineEntry() {
@@ -188,6 +181,17 @@ bool MachineStopped() {
     return StoppedCode >= 0;
 }
 
+// Waits up to MainThreadWait for the main thread to end the process, and
+// parks this thread for good once it does (or, with AnyStop, once any stop
+// has been made).
+static void AwaitMainThreadEnd(bool AnyStop) {
+    const auto Until = std::chrono::steady_clock::now() + MainThreadWait;
+    while (std::chrono::steady_clock::now() < Until) {
+        if (MainEnding || (AnyStop && StoppedCode >= 0)) Park();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 static void WakeMainThread() {
     if (WakePipe[1] < 0) return;
     const char Byte = 1;
@@ -198,11 +202,7 @@ void MachineRequestStop(int Code) {
     int None = -1;
     PendingStop.compare_exchange_strong(None, Code);
     WakeMainThread();
-    const auto Until = std::chrono::steady_clock::now() + MainThreadWait;
-    while (std::chrono::steady_clock::now() < Until) {
-        if (MainEnding || StoppedCode >= 0) Park();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    AwaitMainThreadEnd(true);
     // The main thread made no machine call meanwhile: the stop is made here.
     for (int Try = 0; Try < 100; Try++) {
         if (MachineTryLock()) MachineExit(PendingStop);
@@ -270,11 +270,7 @@ static int StopWork(int Code) {
     // call, woken if it waits on standard input.
     WakeMainThread();
     while (LockDepth > 0) Unlock();
-    const auto Until = std::chrono::steady_clock::now() + MainThreadWait;
-    while (std::chrono::steady_clock::now() < Until) {
-        if (MainEnding) Park();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    AwaitMainThreadEnd(false);
     // A main thread that never calls the machine again (a spin): the streams
     // flushed and the process ended from here, without atexit handlers.
     if (MainEnding) Park();

@@ -23,15 +23,26 @@ static std::string TraceBuffer;
 static std::string LastLine;     // the mouse-driver line of the run going on
 static std::size_t RunCount = 0; // how often it came in a row
 
-// The first failed write is reported, and the trace is written no further.
-static void TraceWriteFailed() {
+// The first failure of the trace file is reported, with errno's reason.
+static void ReportFailure() {
     const int Error = errno;
     if (!TraceFailed)
         std::fprintf(stderr, "DIALOGKIT_TRACE: cannot write %s: %s\n",
                      EscapeSetting(TracePath).c_str(), std::strerror(Error));
     TraceFailed = true;
+}
+
+// After a failed write the trace is written no further.
+static void TraceWriteFailed() {
+    ReportFailure();
     std::fclose(TraceFile);
     TraceFile = nullptr;
+}
+
+// No run of repeats going on.
+static void ForgetRun() {
+    RunCount = 0;
+    LastLine.clear();
 }
 
 static void Emit(const std::string& Line) {
@@ -49,8 +60,7 @@ static void Emit(const std::string& Line) {
 // The lines a run of repeats left out.
 static void EndRun() {
     if (RunCount > TraceRepeatAfter) Emit("repeat " + std::to_string(RunCount - TraceRepeatAfter));
-    RunCount = 0;
-    LastLine.clear();
+    ForgetRun();
 }
 
 bool TraceOpen(const char* Path) {
@@ -93,15 +103,8 @@ bool TraceFlush() {
 
 bool TraceClose() {
     EndRun();
-    if (TraceFile && std::fclose(TraceFile) != 0) {
-        TraceFile = nullptr;
-        // fclose has set errno; report as a failed write.
-        const int Error = errno;
-        if (!TraceFailed)
-            std::fprintf(stderr, "DIALOGKIT_TRACE: cannot write %s: %s\n",
-                         EscapeSetting(TracePath).c_str(), std::strerror(Error));
-        TraceFailed = true;
-    }
+    // A close that fails (fclose has set errno) is a failed write.
+    if (TraceFile && std::fclose(TraceFile) != 0) ReportFailure();
     TraceFile = nullptr;
     return !TraceFailed;
 }
@@ -109,8 +112,7 @@ bool TraceClose() {
 void TraceCaptureStart() {
     TraceCapturing = true;
     TraceBuffer.clear();
-    RunCount = 0;
-    LastLine.clear();
+    ForgetRun();
 }
 
 std::string TraceCaptured() {
@@ -120,8 +122,7 @@ std::string TraceCaptured() {
 void TraceCaptureStop() {
     TraceCapturing = false;
     TraceBuffer.clear();
-    RunCount = 0;
-    LastLine.clear();
+    ForgetRun();
 }
 
 } // namespace dialogkit
