@@ -65,8 +65,8 @@ static bool RecordWritable(const std::string& Path, int& Error) {
         return true;
     }
     if (errno != ENOENT) return Error = errno, false;
-    const std::size_t Slash = Path.rfind('/');
-    const std::string Folder = Slash == std::string::npos ? "." : Path.substr(0, Slash + 1);
+    std::string Folder = FolderOf(Path);
+    if (Folder.empty()) Folder = ".";
     if (stat(Folder.c_str(), &Info) != 0) return Error = errno, false;
     if (!S_ISDIR(Info.st_mode)) return Error = ENOTDIR, false;
     if (access(Folder.c_str(), W_OK | X_OK) != 0) return Error = errno, false;

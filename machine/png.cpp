@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/settings.h"
 #include "machine/video.h"
 
 namespace dialogkit {
@@ -26,7 +27,8 @@ constexpr uint8_t FilterUp = 2;
 
 // A big-endian word, as every number in a PNG file is written.
 static void PutWord(std::vector<uint8_t>& Out, uint32_t Value) {
-    for (int Shift = 24; Shift >= 0; Shift -= 8) Out.push_back(static_cast<uint8_t>(Value >> Shift));
+    for (int Shift = 24; Shift >= 0; Shift -= 8)
+        Out.push_back(static_cast<uint8_t>(Value >> Shift));
 }
 
 // One chunk: length, type, data, and the CRC of type and data.
@@ -98,12 +100,6 @@ static bool WritePngStream(FILE* File) {
     PutChunk(Png, "IDAT", Compressed.data(), Compressed.size());
     PutChunk(Png, "IEND", nullptr, 0);
     return std::fwrite(Png.data(), 1, Png.size(), File) == Png.size();
-}
-
-// The folder a path names its file in, with its slash ("" for the current).
-static std::string FolderOf(const std::string& Path) {
-    const std::size_t Slash = Path.rfind('/');
-    return Slash == std::string::npos ? std::string() : Path.substr(0, Slash + 1);
 }
 
 // Writes the screenshot. A regular file (or a new one) is written under a

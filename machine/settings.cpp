@@ -30,6 +30,11 @@ static bool EndsWithPng(const std::string& Path) {
     return Tail == ".png";
 }
 
+std::string FolderOf(const std::string& Path) {
+    const std::size_t Slash = Path.rfind('/');
+    return Slash == std::string::npos ? std::string() : Path.substr(0, Slash + 1);
+}
+
 std::string EscapeSetting(const std::string& Value) {
     std::string Out;
     std::size_t Pos = 0;

@@ -34,4 +34,8 @@ bool ReadSettings(const std::function<const char*(const char*)>& Lookup, Setting
 // characters, C1 controls and bytes that are not UTF-8 as \n, \r, \t or \xHH.
 std::string EscapeSetting(const std::string& Value);
 
+// The folder a path names its file in, with its slash ("" for the current
+// folder): where a setting's file goes, and what is beside it.
+std::string FolderOf(const std::string& Path);
+
 } // namespace dialogkit

@@ -198,9 +198,7 @@ bool PlayerLoadFile(const std::string& Path, std::string& Error) {
         Error = "DIALOGKIT_SCRIPT: cannot read " + Shown + ": " + std::strerror(errno);
         return false;
     }
-    const std::size_t Slash = Path.rfind('/');
-    return LoadOwned(std::move(Text), Shown,
-                     Slash == std::string::npos ? "" : Path.substr(0, Slash + 1), Error);
+    return LoadOwned(std::move(Text), Shown, FolderOf(Path), Error);
 }
 
 } // namespace dialogkit
