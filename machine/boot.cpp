@@ -65,11 +65,11 @@ static bool RecordWritable(const std::string& Path, int& Error) {
         return true;
     }
     if (errno != ENOENT) return Error = errno, false;
-    std::string Folder = FolderOf(Path);
-    if (Folder.empty()) Folder = ".";
-    if (stat(Folder.c_str(), &Info) != 0) return Error = errno, false;
+    const std::string InFolder = FolderOf(Path);
+    const char* Folder = InFolder.empty() ? "." : InFolder.c_str();
+    if (stat(Folder, &Info) != 0) return Error = errno, false;
     if (!S_ISDIR(Info.st_mode)) return Error = ENOTDIR, false;
-    if (access(Folder.c_str(), W_OK | X_OK) != 0) return Error = errno, false;
+    if (access(Folder, W_OK | X_OK) != 0) return Error = errno, false;
     return true;
 }
 
