@@ -117,7 +117,7 @@ static bool WindowDisplayAvailable() {
     // SDL2 is loaded only now, when a window could be used: a headless run
     // never pays for it. Without the library there is no display.
     if (!SdlLoad()) return false;
-    if (!std::getenv("SDL_VIDEODRIVER")) {
+    if (!Named("SDL_VIDEODRIVER")) {
         std::string Drivers;
         for (int I = 0; I < Sdl.GetNumVideoDrivers(); I++) {
             const char* Name = Sdl.GetVideoDriver(I);
@@ -125,8 +125,7 @@ static bool WindowDisplayAvailable() {
                                 : std::strcmp(Name, "x11") == 0     ? "DISPLAY"
                                 : std::strcmp(Name, "wayland") == 0 ? "WAYLAND_DISPLAY"
                                                                     : nullptr;
-            const char* Value = Needs ? std::getenv(Needs) : nullptr;
-            if (!Value || !*Value) continue;
+            if (!Needs || !Named(Needs)) continue;
             if (!Drivers.empty()) Drivers += ',';
             Drivers += Name;
         }
@@ -135,8 +134,7 @@ static bool WindowDisplayAvailable() {
     }
     // Before SDL starts, which keeps the handlers it finds to put back at
     // its quit.
-    const char* X = std::getenv("DISPLAY");
-    if (X && *X) WatchX11Errors(DisplayGone);
+    if (Named("DISPLAY")) WatchX11Errors(DisplayGone);
     Sdl.SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     Sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Sdl.SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -350,11 +348,11 @@ static void SaveScreenshot() {
         const std::string Name = Title + "-" + std::to_string(N) + ".png";
         struct stat Info;
         if (lstat(Name.c_str(), &Info) == 0 || errno != ENOENT) continue;
-        if (VideoWritePng(Name.c_str()))
+        std::string Why;
+        if (VideoWritePng(Name.c_str(), &Why))
             std::fprintf(stderr, "dialogkit: the screen is saved as %s\n", Name.c_str());
         else
-            std::fprintf(stderr, "dialogkit: cannot write %s: %s\n", Name.c_str(),
-                         std::strerror(errno));
+            std::fprintf(stderr, "dialogkit: cannot write %s: %s\n", Name.c_str(), Why.c_str());
         return;
     }
     std::fprintf(stderr, "dialogkit: no free name for a screenshot\n");
