@@ -31,4 +31,10 @@ const PcKeyInfo* FindKeyByCode(bool Extended, uint8_t Code) {
     return nullptr;
 }
 
+int TypedCharacterKey(uint32_t CodePoint) {
+    if (CodePoint < 32 || CodePoint == 127) return -1;
+    const int Code = UnicodeToCp437(CodePoint);
+    return Code > 0 ? Code : -1;
+}
+
 } // namespace dialogkit

@@ -56,4 +56,9 @@ const PcKeyInfo* FindKeyByName(std::string_view Name);
 // for none.
 const PcKeyInfo* FindKeyByCode(bool Extended, uint8_t Code);
 
+// The key a character typed on a host keyboard sends: its code page 437
+// code, or -1 for a control character (those come as named keys) or one
+// that code page 437 lacks.
+int TypedCharacterKey(uint32_t CodePoint);
+
 } // namespace dialogkit

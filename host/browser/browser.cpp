@@ -12,7 +12,6 @@
 
 #include "host/backend.h"
 #include "host/cursor.h"
-#include "machine/cp437.h"
 #include "machine/keys.h"
 #include "machine/video.h"
 
@@ -88,9 +87,7 @@ static void TakeInput() {
             InputReleaseAll();
             break;
         case TextEvent: {
-            // Control characters come as named keys; code page 437 lacks some.
-            const uint32_t CodePoint = static_cast<uint32_t>(Args[0]);
-            const int Code = CodePoint >= 32 && CodePoint != 127 ? UnicodeToCp437(CodePoint) : -1;
+            const int Code = TypedCharacterKey(static_cast<uint32_t>(Args[0]));
             if (Code > 0) InputKey(static_cast<uint8_t>(Code));
             break;
         }
@@ -170,7 +167,7 @@ const OutsideWatch* HostOutsideWatch() {
 
 // ---- screenshots ----
 // The machine's screenshot call (machine/video.h), which the native build
-// makes with libpng: here png.js lays out the file and the host deflates it.
+// makes with zlib: here png.js lays out the file and the host deflates it.
 bool VideoWritePng(const char* Path, std::string* Why) {
     if (Path != nullptr && *Path != '\0' &&
         dk_write_png(Path, VideoFramebuffer(), &VideoPalette()[0][0]) != 0)

@@ -96,8 +96,7 @@ KeyAction MapKeyDown(int Scancode, int Keycode, unsigned Modifiers, bool Repeat)
 // ---- text ----
 // Appends the key for one typed character, if code page 437 has one.
 static void AppendCharacter(std::string& Keys, uint32_t CodePoint) {
-    if (CodePoint < 32 || CodePoint == 127) return;
-    const int Code = UnicodeToCp437(CodePoint);
+    const int Code = TypedCharacterKey(CodePoint);
     if (Code > 0) Keys += static_cast<char>(Code);
 }
 
