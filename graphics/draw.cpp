@@ -10,11 +10,6 @@
 using namespace dialogkit;
 
 namespace dialogkit {
-// One row span, already on the screen.
-void PaintSpan(int X1, int X2, int Y, uint8_t Colour) {
-    PaintRow(VideoFramebuffer() + Y * ScreenWidth + X1, static_cast<size_t>(X2 - X1 + 1), Colour);
-}
-
 // A filled rectangle, normalised and clipped.
 bool PaintBlock(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint8_t Colour) {
     if (X1 > X2) std::swap(X1, X2);

@@ -59,9 +59,6 @@ inline void PaintRow(uint8_t* Pixel, size_t Count, uint8_t Colour) {
     }
 }
 
-// Paints columns X1..X2 of row Y (already clipped, X1 <= X2) in Colour.
-void PaintSpan(int X1, int X2, int Y, uint8_t Colour);
-
 // Paints the rectangle X1..X2 x Y1..Y2 clipped to the screen; true when any
 // pixel lay on the screen. Coordinates may be anything in 32 bits.
 bool PaintBlock(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint8_t Colour);
