@@ -99,18 +99,21 @@ int16_t LoadDriverFile(const std::string& FilePath, uint8_t (&Rgb)[16][3], std::
         if (Why) *Why = Reason;
         return Code;
     };
-    const std::string TooLarge = "larger than " + std::to_string(DriverFileLimit) + " bytes";
+    const auto Unreadable = [&](int Error) {
+        return Fail(GraphInvalidDriver, std::string("cannot be read: ") + std::strerror(Error));
+    };
+    const auto TooLarge = [&] {
+        return Fail(GraphInvalidDriver,
+                    "larger than " + std::to_string(DriverFileLimit) + " bytes");
+    };
     struct stat Info;
     if (stat(FilePath.c_str(), &Info) != 0)
-        return (errno == ENOENT || errno == ENOTDIR)
-                   ? Fail(GraphDriverNotFound, "not found")
-                   : Fail(GraphInvalidDriver,
-                          std::string("cannot be read: ") + std::strerror(errno));
+        return (errno == ENOENT || errno == ENOTDIR) ? Fail(GraphDriverNotFound, "not found")
+                                                     : Unreadable(errno);
     if (!S_ISREG(Info.st_mode)) return Fail(GraphInvalidDriver, "not a regular file");
-    if (Info.st_size > DriverFileLimit) return Fail(GraphInvalidDriver, TooLarge);
+    if (Info.st_size > DriverFileLimit) return TooLarge();
     int Fd = open(FilePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (Fd < 0)
-        return Fail(GraphInvalidDriver, std::string("cannot be read: ") + std::strerror(errno));
+    if (Fd < 0) return Unreadable(errno);
     // Check again on the open file: it may have changed since stat.
     if (fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode) || Info.st_size > DriverFileLimit) {
         close(Fd);
@@ -125,13 +128,13 @@ int16_t LoadDriverFile(const std::string& FilePath, uint8_t (&Rgb)[16][3], std::
         if (Got < 0) {
             const int Error = errno;
             close(Fd);
-            return Fail(GraphInvalidDriver, std::string("cannot be read: ") + std::strerror(Error));
+            return Unreadable(Error);
         }
         if (Got == 0) break;
         Length += static_cast<size_t>(Got);
     }
     close(Fd);
-    if (Length > static_cast<size_t>(DriverFileLimit)) return Fail(GraphInvalidDriver, TooLarge);
+    if (Length > static_cast<size_t>(DriverFileLimit)) return TooLarge();
     if (Length == 0) return Fail(GraphInvalidDriver, "empty");
     int BadLine = 0;
     if (!ParseDriverText(std::string_view(Data.data(), Length), Rgb, &BadLine))
