@@ -12,9 +12,6 @@ struct PictureRect {
 // area of Width x Height; 1 when not even that fits.
 int FitScale(int Width, int Height, int MaxScale);
 
-// The largest scale DIALOGKIT_SCALE may have.
-constexpr int MaxWindowScale = 8;
-
 // The screen's place in an output of Width x Height pixels: the largest
 // integer multiple of 640 x 480 that fits, centred, the rest left black. An
 // output smaller than 640 x 480 gets the largest size of the same aspect.

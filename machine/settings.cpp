@@ -105,7 +105,7 @@ bool ReadSettings(const std::function<const char*(const char*)>& Lookup, Setting
     V = Get("DIALOGKIT_SCALE");
     std::size_t Scale = 0;
     if (!V.empty()) {
-        if (!WholeNumber(V, 1, 8, Scale))
+        if (!WholeNumber(V, 1, MaxScaleSetting, Scale))
             return Bad("DIALOGKIT_SCALE", V, "a whole number from 1 to 8");
         Out.Scale = static_cast<int>(Scale);
     }

@@ -22,6 +22,8 @@ extern SettingsRec Settings;
 
 // The largest heap DIALOGKIT_HEAP may ask for.
 constexpr std::size_t MaxHeapSetting = 1073741824;
+// The largest window scale DIALOGKIT_SCALE may ask for.
+constexpr int MaxScaleSetting = 8;
 
 // Reads every setting through Lookup (the environment in a run; null or ""
 // means not set). False on the first bad value, with Error as one line that

@@ -180,7 +180,7 @@ static void UpdateLayout() {
 // The scale asked for (DIALOGKIT_SCALE), else the largest, lowered to the
 // largest whose window and frame fit the desktop's usable area.
 static int DesktopScale(int FrameW, int FrameH) {
-    const int Asked = Settings.Scale > 0 ? Settings.Scale : MaxWindowScale;
+    const int Asked = Settings.Scale > 0 ? Settings.Scale : MaxScaleSetting;
     SDL_Rect Usable;
     int Display = Window ? Sdl.GetWindowDisplayIndex(Window) : 0;
     if (Display < 0) Display = 0;
