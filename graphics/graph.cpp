@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "dialogkit/machine.h"
 #include "graphics/driver.h"
 #include "graphics/graph_state.h"
-#include "dialogkit/machine.h"
 #include "machine/video.h"
 
 using namespace dialogkit;
@@ -115,7 +115,7 @@ void InitGraph(int16_t& Driver, int16_t& Mode, std::string_view Path) {
     }
     GraphFailure.clear();
     VideoSetPalette(Rgb);
-    std::memset(VideoFramebuffer(), 0, static_cast<size_t>(ScreenWidth) * ScreenHeight);
+    PaintStretch(VideoFramebuffer(), static_cast<size_t>(ScreenWidth) * ScreenHeight, 0);
     ResetGraphSettings();
     GraphError = GraphOk;
     VideoSetGraphicsMode(true); // the platform ignores a repeat
@@ -140,7 +140,7 @@ int16_t GraphResult() {
 // Whole screen to colour 0.
 void ClearDevice() {
     RequireGraphics();
-    std::memset(VideoFramebuffer(), 0, static_cast<size_t>(ScreenWidth) * ScreenHeight);
+    PaintStretch(VideoFramebuffer(), static_cast<size_t>(ScreenWidth) * ScreenHeight, 0);
     VideoTouched();
 }
 

@@ -59,13 +59,19 @@ inline void PaintRow(uint8_t* Pixel, size_t Count, uint8_t Colour) {
     }
 }
 
+// Count bytes from Pixel set to Colour, for long stretches such as whole
+// rows end to end; the same result as memset.
+void PaintStretch(uint8_t* Pixel, size_t Count, uint8_t Colour);
+
 // Paints the rectangle X1..X2 x Y1..Y2 clipped to the screen; true when any
 // pixel lay on the screen. Coordinates may be anything in 32 bits.
 bool PaintBlock(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint8_t Colour);
 
-// FloodFill's run scan: true forces the portable form (memchr, PaintRow) even
-// where the processor has a faster one; for tests.
-void FillUsePortableScan(bool Portable);
+// FloodFill's run scan: the fastest form the processor has (the default),
+// the AVX2 form, or the portable one (memchr, PaintRow); for tests. False,
+// and nothing changed, when the processor lacks the form.
+enum class FillScan { Fastest, Avx2, Portable };
+bool FillUseScan(FillScan Form);
 
 // FloodFill's use of row masks: for every fill that does not start from a
 // clear row, for none, or (the default) where the seed's row is cut into

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "graphics/font8x8.h"
 #include "dialogkit/graph.h"
+#include "graphics/font8x8.h"
 #include "graphics/graph_state.h"
 #include "machine/video.h"
 

@@ -11,8 +11,9 @@
 
 namespace dialogkit {
 // ---- device state ----
-// One byte per pixel, a palette index 0..15, row-major.
-static uint8_t Framebuffer[ScreenWidth * ScreenHeight];
+// One byte per pixel, a palette index 0..15, row-major. On a cache-line
+// boundary, so every row starts on one (640 is a multiple of 64).
+alignas(64) static uint8_t Framebuffer[ScreenWidth * ScreenHeight];
 // The palette as the driver file gives it; until one is loaded, the
 // standard 16 PC colours, so a screenshot is never all black by accident.
 static uint8_t Palette[16][3] = {

@@ -154,22 +154,22 @@ static void RandomPicture(std::mt19937& Random) {
     }
 }
 
-// Every form of the fill: the run scan this processor uses and the portable
-// one, each by runs alone and by row masks alone, and the choice by the seed
-// row that FloodFill makes.
+// Every form of the fill: the fastest run scan this processor has, the AVX2
+// one and the portable one, each by runs alone and by row masks alone, and
+// the choice by the seed row that FloodFill makes.
 struct FillForm {
-    bool Portable;
+    FillScan Scan;
     RowMaskUse RowMasks;
 };
 class FillScanTest : public GraphTest, public ::testing::WithParamInterface<FillForm> {
   protected:
     void SetUp() override {
         GraphTest::SetUp();
-        FillUsePortableScan(GetParam().Portable);
+        if (!FillUseScan(GetParam().Scan)) GTEST_SKIP() << "the processor lacks this form";
         FillUseRowMasks(GetParam().RowMasks);
     }
     void TearDown() override {
-        FillUsePortableScan(false);
+        FillUseScan(FillScan::Fastest);
         FillUseRowMasks(RowMaskUse::BySeedRow);
         GraphTest::TearDown();
     }
@@ -211,14 +211,18 @@ TEST_P(FillScanTest, FillsOfRandomNoiseMatchTheReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scans, FillScanTest,
-                         ::testing::Values(FillForm{false, RowMaskUse::Never},
-                                           FillForm{true, RowMaskUse::Never},
-                                           FillForm{false, RowMaskUse::Always},
-                                           FillForm{true, RowMaskUse::Always},
-                                           FillForm{false, RowMaskUse::BySeedRow}),
+                         ::testing::Values(FillForm{FillScan::Fastest, RowMaskUse::Never},
+                                           FillForm{FillScan::Avx2, RowMaskUse::Never},
+                                           FillForm{FillScan::Portable, RowMaskUse::Never},
+                                           FillForm{FillScan::Fastest, RowMaskUse::Always},
+                                           FillForm{FillScan::Portable, RowMaskUse::Always},
+                                           FillForm{FillScan::Fastest, RowMaskUse::BySeedRow}),
                          [](const auto& Info) {
                              const RowMaskUse Use = Info.param.RowMasks;
-                             return std::string(Info.param.Portable ? "Portable" : "Native") +
+                             const FillScan Scan = Info.param.Scan;
+                             return std::string(Scan == FillScan::Fastest ? "Fastest"
+                                                : Scan == FillScan::Avx2  ? "Avx2"
+                                                                          : "Portable") +
                                     (Use == RowMaskUse::Always  ? "RowMasks"
                                      : Use == RowMaskUse::Never ? "Runs"
                                                                 : "BySeedRow");
