@@ -4,7 +4,8 @@
 // screen is presented after a change. The shuffle form looks up 16 pixels at
 // once: each of the four bytes of a pixel comes from a 16-byte table indexed
 // by the 16 indices (pshufb), and unpacking interleaves the four byte planes
-// into pixels.
+// into pixels. With AVX-512 the 16 colours sit in one register and one
+// permute looks up 16 pixels.
 #include "host/convert.h"
 
 #include <cstring>
@@ -135,24 +136,57 @@ __attribute__((target("avx2"))) static void ConvertFrameShuffleWide(const uint8_
         if (X < Width) ConvertFrameShuffle(Src + X, Width - X, 1, Row + 4 * X, Pitch, Colours);
     }
 }
+
+// ---- the table in a register, 16 pixels a lookup (AVX-512) ----
+// The 16 colours fill one 512-bit register; vpermd picks a colour for each
+// of 16 zero-extended indices at once (it reads their low four bits).
+__attribute__((target("avx512f"), always_inline)) inline void
+PermuteStep(const __m512i& Table, const uint8_t* Src, uint8_t* Out) {
+    // The zero-masked forms of both: g++ 12 warns of an uninitialised
+    // register in the plain ones.
+    const __m512i Index =
+        _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(Src)));
+    _mm512_storeu_si512(Out, _mm512_maskz_permutexvar_epi32(0xFFFF, Index, Table));
+}
+
+__attribute__((target("avx512f"))) static void ConvertFramePermute(const uint8_t* Indices,
+                                                                   int Width, int Height,
+                                                                   uint8_t* Pixels, int Pitch,
+                                                                   const uint32_t (&Colours)[16]) {
+    const __m512i Table = _mm512_loadu_si512(Colours);
+    for (int Y = 0; Y < Height; Y++) {
+        const uint8_t* Src = Indices + static_cast<long>(Y) * Width;
+        uint8_t* Row = Pixels + static_cast<long>(Y) * Pitch;
+        int X = 0;
+        for (; X + 64 <= Width; X += 64) {
+            PermuteStep(Table, Src + X, Row + 4 * X);
+            PermuteStep(Table, Src + X + 16, Row + 4 * X + 64);
+            PermuteStep(Table, Src + X + 32, Row + 4 * X + 128);
+            PermuteStep(Table, Src + X + 48, Row + 4 * X + 192);
+        }
+        for (; X + 16 <= Width; X += 16) PermuteStep(Table, Src + X, Row + 4 * X);
+        if (X < Width) ConvertFrameShuffle(Src + X, Width - X, 1, Row + 4 * X, Pitch, Colours);
+    }
+}
 #endif
 
 // ---- the form in use ----
+std::vector<ConvertFunction> ConvertFrameForms() {
+    std::vector<ConvertFunction> Forms;
+#ifdef DIALOGKIT_X86
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f")) Forms.push_back(ConvertFramePermute);
+    if (__builtin_cpu_supports("avx2")) Forms.push_back(ConvertFrameShuffleWide);
+    if (__builtin_cpu_supports("ssse3")) Forms.push_back(ConvertFrameShuffle);
+#endif
+    Forms.push_back(ConvertFrameByPairs);
+    return Forms;
+}
+
 void ConvertFrame(const uint8_t* Indices, int Width, int Height, uint8_t* Pixels, int Pitch,
                   const uint32_t (&Colours)[16]) {
-#ifdef DIALOGKIT_X86
-    static const bool HaveWide = __builtin_cpu_supports("avx2");
-    static const bool HaveShuffle = __builtin_cpu_supports("ssse3");
-    if (HaveWide) {
-        ConvertFrameShuffleWide(Indices, Width, Height, Pixels, Pitch, Colours);
-        return;
-    }
-    if (HaveShuffle) {
-        ConvertFrameShuffle(Indices, Width, Height, Pixels, Pitch, Colours);
-        return;
-    }
-#endif
-    ConvertFrameByPairs(Indices, Width, Height, Pixels, Pitch, Colours);
+    static const ConvertFunction Fastest = ConvertFrameForms().front();
+    Fastest(Indices, Width, Height, Pixels, Pitch, Colours);
 }
 
 } // namespace dialogkit

@@ -13,8 +13,6 @@ using namespace dialogkit;
 
 namespace {
 
-using ConvertFn = void (*)(const uint8_t*, int, int, uint8_t*, int, const uint32_t (&)[16]);
-
 const uint32_t Colours[16] = {
     0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
     0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0x12345678};
@@ -25,8 +23,10 @@ struct Shape {
 
 TEST(ConvertFrame, EveryFormMatchesOneLookupPerPixel) {
     const Shape Shapes[] = {{640, 480, 2560}, {640, 3, 2624}, {1, 1, 4},    {15, 2, 60},
-                            {17, 3, 80},      {31, 2, 128},   {33, 4, 132}, {47, 5, 200}};
-    const ConvertFn Forms[] = {ConvertFrame, ConvertFrameByPairs};
+                            {17, 3, 80},      {31, 2, 128},   {33, 4, 132}, {47, 5, 200},
+                            {63, 2, 256},     {65, 3, 264},   {80, 2, 320}};
+    std::vector<ConvertFunction> Forms = ConvertFrameForms();
+    Forms.push_back(ConvertFrame);
     std::mt19937 Random(7);
     for (const Shape& S : Shapes) {
         // Every byte value appears: indices above 15 use their low four bits.
@@ -34,10 +34,11 @@ TEST(ConvertFrame, EveryFormMatchesOneLookupPerPixel) {
         for (uint8_t& P : Frame) P = static_cast<uint8_t>(Random());
         std::vector<uint8_t> Want(static_cast<size_t>(S.Pitch) * S.Height + 16, 0xEE);
         ConvertFrameByLookup(Frame.data(), S.Width, S.Height, Want.data(), S.Pitch, Colours);
-        for (ConvertFn Form : Forms) {
+        for (size_t F = 0; F < Forms.size(); F++) {
             std::vector<uint8_t> Got(Want.size(), 0xEE);
-            Form(Frame.data(), S.Width, S.Height, Got.data(), S.Pitch, Colours);
-            EXPECT_EQ(Got, Want) << S.Width << "x" << S.Height << " pitch " << S.Pitch;
+            Forms[F](Frame.data(), S.Width, S.Height, Got.data(), S.Pitch, Colours);
+            EXPECT_EQ(Got, Want) << S.Width << "x" << S.Height << " pitch " << S.Pitch << " form "
+                                 << F;
         }
     }
 }
