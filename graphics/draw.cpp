@@ -9,6 +9,7 @@
 
 #include "dialogkit/graph.h"
 #include "graphics/graph_state.h"
+#include "machine/hostcpu.h"
 #include "machine/video.h"
 
 using namespace dialogkit;
@@ -39,11 +40,7 @@ __attribute__((target("avx2"))) static void PaintStretchAvx2(uint8_t* Pixel, siz
         _mm256_store_si256(reinterpret_cast<__m256i*>(Block), Fill);
 }
 
-static bool StretchHasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-static bool StretchAvx2 = StretchHasAvx2();
+static const bool StretchAvx2 = HostHas(HostFeature::Avx2);
 #endif
 
 void PaintStretch(uint8_t* Pixel, size_t Count, uint8_t Colour) {

@@ -19,6 +19,7 @@
 
 #include "dialogkit/graph.h"
 #include "graphics/graph_state.h"
+#include "machine/hostcpu.h"
 #include "machine/video.h"
 
 using namespace dialogkit;
@@ -514,17 +515,14 @@ __attribute__((target("avx2"), flatten)) static void MaskFillAvx2(uint8_t* Pixel
 }
 #endif
 
-// The form for this processor, chosen once (the processor model is read
-// first: this runs among the static constructors).
+// The form for this processor, chosen once among the static constructors.
 using FillFunction = void (*)(uint8_t*, uint8_t, uint8_t, int, int, bool);
 #if defined(__x86_64__)
 static bool HaveAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
+    return HostHas(HostFeature::Avx2);
 }
 static bool HaveAvx512() {
-    __builtin_cpu_init();
-    return HaveAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return HaveAvx2() && HostHas(HostFeature::Avx512F) && HostHas(HostFeature::Avx512BW);
 }
 #endif
 static FillFunction ChooseFill() {

@@ -9,6 +9,7 @@
 
 #include "dialogkit/graph.h"
 #include "graphics/graph_state.h"
+#include "machine/hostcpu.h"
 #include "machine/video.h"
 
 #if defined(__x86_64__)
@@ -100,8 +101,7 @@ __attribute__((target("avx2"))) static void PackAvx2(const uint8_t* Pixels, int6
 // The form for this processor, chosen once (as the fill chooses its own).
 static PackFunction ChoosePack() {
 #if defined(__x86_64__)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return PackAvx2;
+    if (HostHas(HostFeature::Avx2)) return PackAvx2;
 #endif
     return PackPlain;
 }

@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+#include "machine/hostcpu.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define DIALOGKIT_X86 1
@@ -174,10 +176,9 @@ __attribute__((target("avx512f"))) static void ConvertFramePermute(const uint8_t
 std::vector<ConvertFunction> ConvertFrameForms() {
     std::vector<ConvertFunction> Forms;
 #ifdef DIALOGKIT_X86
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f")) Forms.push_back(ConvertFramePermute);
-    if (__builtin_cpu_supports("avx2")) Forms.push_back(ConvertFrameShuffleWide);
-    if (__builtin_cpu_supports("ssse3")) Forms.push_back(ConvertFrameShuffle);
+    if (HostHas(HostFeature::Avx512F)) Forms.push_back(ConvertFramePermute);
+    if (HostHas(HostFeature::Avx2)) Forms.push_back(ConvertFrameShuffleWide);
+    if (HostHas(HostFeature::Ssse3)) Forms.push_back(ConvertFrameShuffle);
 #endif
     Forms.push_back(ConvertFrameByPairs);
     return Forms;
