@@ -1,9 +1,11 @@
 // primitives_test.cpp - defaults, lines, rectangles, bars, colours, clearing
 // and the change counter, pixel by pixel.
+#include <cstring>
 #include <random>
 #include <set>
 #include <utility>
 
+#include "graphics/graph_state.h"
 #include "tests/graphics/graph_fixture.h"
 
 // The internals the tests reach live in namespace dialogkit.
@@ -233,6 +235,27 @@ TEST_F(GraphTest, BarsMatchAPixelByPixelReference) {
         ASSERT_TRUE(Snapshot() == Expected)
             << "bar " << n << ": " << X1 << "," << Y1 << " " << X2 << "," << Y2;
     }
+}
+
+// The painter of long stretches (whole rows, the cleared screen) against
+// memset: every start within two cache lines, lengths about its block sizes
+// and whole screens; nothing outside the stretch changes.
+TEST_F(GraphTest, StretchesMatchMemset) {
+    std::mt19937 Random(5);
+    std::vector<uint8_t> Expected(size_t(ScreenWidth) * ScreenHeight);
+    for (uint8_t& P : Expected) P = uint8_t(Random() % 16);
+    std::memcpy(VideoFramebuffer(), Expected.data(), Expected.size());
+    for (size_t Start = 0; Start < 128; Start += 3) {
+        for (size_t Count : {1, 31, 32, 33, 63, 64, 65, 127, 128, 129, 200, 640, 4099}) {
+            const uint8_t Colour = uint8_t(Random() % 16);
+            std::memset(Expected.data() + Start, Colour, Count);
+            PaintStretch(VideoFramebuffer() + Start, Count, Colour);
+            ASSERT_TRUE(Snapshot() == Expected) << "start " << Start << " count " << Count;
+        }
+    }
+    PaintStretch(VideoFramebuffer(), Expected.size(), 9);
+    std::memset(Expected.data(), 9, Expected.size());
+    EXPECT_TRUE(Snapshot() == Expected);
 }
 
 TEST_F(GraphTest, FillPatternsAndColourNumbers) {
