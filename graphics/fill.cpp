@@ -96,12 +96,12 @@ PaintLanes(uint8_t* Block, __m256i Old, __m256i Paint, __m256i Lanes, int First,
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(Block), _mm256_blendv_epi8(Old, Paint, Inside));
 }
 
-// The middle of a long run where the processor has AVX-512: two whole cache
+// The middle of a run where the processor has AVX-512: two whole cache
 // lines a step from column X (on a line boundary) while neither holds a
-// border pixel; returns the column where it stopped. A call of its own, so
-// the AVX2 form below can use it (the loop is some 15% quicker than the
-// same in 32-byte blocks); short runs never come here.
-__attribute__((target("avx512f,avx512bw"), noinline)) static int
+// border pixel; returns the column where it stopped. Used by the AVX2 form
+// below in its AVX-512 instance (FillAvx512, where it is inlined) in place
+// of its own four-block step, which takes about 15% longer on long runs.
+__attribute__((target("avx512f,avx512bw"))) static int
 PaintLinesAvx512(uint8_t* Row, int X, int Width, uint8_t Border, uint8_t Colour) {
     const __m512i Edge = _mm512_set1_epi8(static_cast<char>(Border));
     const __m512i Paint = _mm512_set1_epi8(static_cast<char>(Colour));
@@ -118,7 +118,7 @@ PaintLinesAvx512(uint8_t* Row, int X, int Width, uint8_t Border, uint8_t Colour)
 // first block is looked at alone, as most runs end inside it; the block that
 // holds the border pixel, the last block of the row, and the aligned block
 // a longer run goes on from are written with the lanes outside the run kept
-// as they were. Wide: the middle of a long run by PaintLinesAvx512.
+// as they were. Wide: the middle of a run by PaintLinesAvx512.
 template <bool Wide>
 __attribute__((target("avx2"))) static int PaintToBorderAvx2(uint8_t* Row, int X, int Width,
                                                              uint8_t Border, uint8_t Colour) {
@@ -162,8 +162,8 @@ __attribute__((target("avx2"))) static int PaintToBorderAvx2(uint8_t* Row, int X
             _mm256_storeu_si256(At(X), Paint);
             X += 32;
         }
-        if (Wide && X + 512 <= Width) X = PaintLinesAvx512(Row, X, Width, Border, Colour);
-        while (X + 128 <= Width) {
+        if (Wide) X = PaintLinesAvx512(Row, X, Width, Border, Colour);
+        while (!Wide && X + 128 <= Width) {
             __m256i Hits = _mm256_or_si256(
                 _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(At(X)), Edge),
                                 _mm256_cmpeq_epi8(_mm256_loadu_si256(At(X + 32)), Edge)),
@@ -352,7 +352,8 @@ __attribute__((always_inline)) inline void FillFrom(uint8_t* Pixels, uint8_t Bor
     for (int i = 0; i < MarkCount; ++i) Visited[Marks[i]] = 0;
 }
 
-// The two forms of the whole fill.
+// The forms of the whole fill: portable, AVX2, and AVX2 with the AVX-512
+// middle of runs.
 static void FillPlain(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y, bool Clear) {
     FillFrom<SkipBorderPlain, PaintToBorderPlain>(Pixels, Border, Colour, X, Y, Clear);
 }
@@ -361,7 +362,7 @@ __attribute__((target("avx2"), flatten)) static void
 FillAvx2(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y, bool Clear) {
     FillFrom<SkipBorderAvx2, PaintToBorderAvx2<false>>(Pixels, Border, Colour, X, Y, Clear);
 }
-__attribute__((target("avx2"), flatten)) static void
+__attribute__((target("avx2,avx512f,avx512bw"), flatten)) static void
 FillAvx512(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y, bool Clear) {
     FillFrom<SkipBorderAvx2, PaintToBorderAvx2<true>>(Pixels, Border, Colour, X, Y, Clear);
 }
