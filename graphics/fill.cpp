@@ -5,12 +5,14 @@
 // run is found and painted in one pass over its pixels (32 at a time where
 // the processor has AVX2, the middle of long runs 64 at a time with AVX-512,
 // else memchr then PaintRow) and marked visited by one bit at its left end.
-// A run found from a neighbour row (its parent) looks for new runs in the row beyond it, and back
-// in the parent row only where it sticks out past the parent's ends: inside them the parent row is
-// the parent run itself. When the seed's row holds no border pixel, it and the free rows next to it
-// are painted whole first (a cleared screen in one pass), and the runs go on from the outermost of
-// them. Pixels that already have the fill colour are painted over like any other, so only border
-// pixels stop the spread. Work is a stack, never recursion.
+// A run found from a neighbour row (its parent) looks for new runs in the
+// row beyond it, and back in the parent row only where it sticks out past
+// the parent's ends: inside them the parent row is the parent run itself.
+// When the seed's row holds no border pixel, it and the free rows next to it
+// are painted whole first (a cleared screen in one pass), and the runs go on
+// from the outermost of them. Pixels that already have the fill colour are
+// painted over like any other, so only border pixels stop the spread. Work
+// is a stack, never recursion.
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -96,6 +98,22 @@ PaintLanes(uint8_t* Block, __m256i Old, __m256i Paint, __m256i Lanes, int First,
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(Block), _mm256_blendv_epi8(Old, Paint, Inside));
 }
 
+// One block from column X painted up to its first border pixel: true, with
+// the run's last column in Right, when the block holds one.
+__attribute__((target("avx2"), always_inline)) inline bool
+PaintBlockToBorder(uint8_t* Row, int X, __m256i Edge, __m256i Paint, __m256i Lanes, int& Right) {
+    const __m256i Old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Row + X));
+    const unsigned Hit = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(Old, Edge)));
+    if (Hit == 0) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(Row + X), Paint);
+        return false;
+    }
+    const int Count = __builtin_ctz(Hit);
+    PaintLanes(Row + X, Old, Paint, Lanes, 0, Count);
+    Right = X + Count - 1;
+    return true;
+}
+
 // The middle of a run where the processor has AVX-512: two whole cache
 // lines a step from column X (on a line boundary) while neither holds a
 // border pixel; returns the column where it stopped. Used by the AVX2 form
@@ -151,15 +169,9 @@ __attribute__((target("avx2"))) static int PaintToBorderAvx2(uint8_t* Row, int X
         }
         // Groups of four blocks from a cache-line boundary, so that each
         // group covers two whole lines.
+        int Right;
         if ((reinterpret_cast<uintptr_t>(Row + X) & 32) != 0 && X + 32 <= Width) {
-            Old = _mm256_loadu_si256(At(X));
-            Hit = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(Old, Edge)));
-            if (Hit != 0) {
-                int Count = __builtin_ctz(Hit);
-                PaintLanes(Row + X, Old, Paint, Lanes, 0, Count);
-                return X + Count - 1;
-            }
-            _mm256_storeu_si256(At(X), Paint);
+            if (PaintBlockToBorder(Row, X, Edge, Paint, Lanes, Right)) return Right;
             X += 32;
         }
         if (Wide) X = PaintLinesAvx512(Row, X, Width, Border, Colour);
@@ -176,17 +188,8 @@ __attribute__((target("avx2"))) static int PaintToBorderAvx2(uint8_t* Row, int X
             _mm256_storeu_si256(At(X + 96), Paint);
             X += 128;
         }
-        while (X + 32 <= Width) {
-            Old = _mm256_loadu_si256(At(X));
-            Hit = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(Old, Edge)));
-            if (Hit != 0) {
-                int Count = __builtin_ctz(Hit);
-                PaintLanes(Row + X, Old, Paint, Lanes, 0, Count);
-                return X + Count - 1;
-            }
-            _mm256_storeu_si256(At(X), Paint);
-            X += 32;
-        }
+        for (; X + 32 <= Width; X += 32)
+            if (PaintBlockToBorder(Row, X, Edge, Paint, Lanes, Right)) return Right;
         if (X == Width) return Width - 1;
     }
     // Under 32 pixels to the row's end: the row's last block, from lane
