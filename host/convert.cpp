@@ -55,15 +55,20 @@ void ConvertFrameByPairs(const uint8_t* Indices, int Width, int Height, uint8_t*
 }
 
 #ifdef DIALOGKIT_X86
+// Byte plane N: byte N of every palette colour, the table each shuffle
+// form looks bytes up in.
+static void BytePlanes(const uint32_t (&Colours)[16], uint8_t (&Plane)[4][16]) {
+    for (int I = 0; I < 16; I++)
+        for (int N = 0; N < 4; N++) Plane[N][I] = static_cast<uint8_t>(Colours[I] >> (8 * N));
+}
+
 // ---- the shuffle form (SSSE3) ----
 __attribute__((target("ssse3"))) static void ConvertFrameShuffle(const uint8_t* Indices, int Width,
                                                                  int Height, uint8_t* Pixels,
                                                                  int Pitch,
                                                                  const uint32_t (&Colours)[16]) {
-    // Byte plane N: byte N of every palette colour.
     alignas(16) uint8_t Plane[4][16];
-    for (int I = 0; I < 16; I++)
-        for (int N = 0; N < 4; N++) Plane[N][I] = static_cast<uint8_t>(Colours[I] >> (8 * N));
+    BytePlanes(Colours, Plane);
     const __m128i P0 = _mm_load_si128(reinterpret_cast<const __m128i*>(Plane[0]));
     const __m128i P1 = _mm_load_si128(reinterpret_cast<const __m128i*>(Plane[1]));
     const __m128i P2 = _mm_load_si128(reinterpret_cast<const __m128i*>(Plane[2]));
@@ -103,8 +108,7 @@ __attribute__((target("avx2"))) static void ConvertFrameShuffleWide(const uint8_
                                                                     uint8_t* Pixels, int Pitch,
                                                                     const uint32_t (&Colours)[16]) {
     alignas(16) uint8_t Plane[4][16];
-    for (int I = 0; I < 16; I++)
-        for (int N = 0; N < 4; N++) Plane[N][I] = static_cast<uint8_t>(Colours[I] >> (8 * N));
+    BytePlanes(Colours, Plane);
     __m256i P[4];
     for (int N = 0; N < 4; N++)
         P[N] =
