@@ -3,7 +3,15 @@
 
 #if defined(__x86_64__) && defined(__has_include)
 #if __has_include(<sys/platform/x86.h>)
+// The header is written for C: its inline readers return _Bool, which g++
+// accepts in C++ and clang++ does not, so clang reads it with the C++ type.
+#if defined(__clang__)
+#define _Bool bool
+#endif
 #include <sys/platform/x86.h>
+#if defined(__clang__)
+#undef _Bool
+#endif
 #define DIALOGKIT_LIBC_CPU_TABLE 1
 #endif
 #endif
