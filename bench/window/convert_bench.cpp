@@ -1,15 +1,26 @@
 // convert_bench.cpp - converting a 640 x 480 frame of palette indices to
-// 32-bit pixels, each form timed beside a memset of the same 1.2 MB of
-// pixels in the same iteration. The counter x_floor is the ratio of the
-// median conversion time to the median memset time.
+// 32-bit pixels, each form timed in the same iteration as its floor: a loop
+// of aligned 64-byte stores of changing data over the same 1.2 MB of pixels,
+// the least any conversion must do (a memset of the pixels, done by the
+// processor's string store, takes about a fifth less than any such loop, so
+// it is no floor a conversion can reach). The counter x_floor is the ratio
+// of the median conversion time to the median time of that loop; x_memset
+// the ratio to a memset of the pixels, timed too.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "host/convert.h"
+#include "machine/hostcpu.h"
 
 // The internals the tests reach live in namespace dialogkit.
 using namespace dialogkit;
@@ -32,31 +43,82 @@ const uint32_t Colours[16] = {
     0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
     0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF};
 
-// Times Convert and a memset of the destination alternately.
+// The floor: Bytes (a multiple of 64) from the 64-byte aligned Out written
+// in aligned 64-byte stores, each of new data (the lanes of the one before
+// plus Step), so no store repeats its predecessor. One 64-byte store a step
+// where the processor has AVX-512, else the same 64 bytes as plain vector
+// stores.
+using Lanes = uint32_t __attribute__((vector_size(16)));
+void StoreLinesPlain(uint8_t* Out, size_t Bytes, uint32_t Step) {
+    Lanes Value = Lanes{0, 1, 2, 3} + Step;
+    for (uint8_t* End = Out + Bytes; Out < End; Out += 64) {
+        Lanes* Line = reinterpret_cast<Lanes*>(__builtin_assume_aligned(Out, 64));
+        Line[0] = Value;
+        Line[1] = Value + 1;
+        Line[2] = Value + 2;
+        Line[3] = Value + 3;
+        Value += Step;
+    }
+}
+#if defined(__x86_64__)
+__attribute__((target("avx512f"))) void StoreLinesAvx512(uint8_t* Out, size_t Bytes,
+                                                         uint32_t Step) {
+    __m512i Value =
+        _mm512_add_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                         _mm512_set1_epi32(static_cast<int>(Step)));
+    const __m512i Add = _mm512_set1_epi32(static_cast<int>(Step));
+    for (uint8_t* End = Out + Bytes; Out < End; Out += 64) {
+        _mm512_store_si512(Out, Value);
+        Value = _mm512_add_epi32(Value, Add);
+    }
+}
+#endif
+using StoreLinesFn = void (*)(uint8_t*, size_t, uint32_t);
+StoreLinesFn ChooseStoreLines() {
+#if defined(__x86_64__)
+    if (HostHas(HostFeature::Avx512F)) return StoreLinesAvx512;
+#endif
+    return StoreLinesPlain;
+}
+
+// Times Convert, the store loop and a memset of the destination in turn.
 void RunBeside(benchmark::State& State, ConvertFn Convert) {
     const std::vector<uint8_t> Frame = SampleFrame();
-    std::vector<uint8_t> Pixels(static_cast<size_t>(Pitch) * Height);
+    const size_t Bytes = static_cast<size_t>(Pitch) * Height;
+    static_assert(Pitch * Height % 64 == 0, "the frame is whole 64-byte lines");
+    const std::unique_ptr<uint8_t, decltype(&std::free)> Buffer(
+        static_cast<uint8_t*>(std::aligned_alloc(64, Bytes)), &std::free);
+    uint8_t* const Pixels = Buffer.get();
+    const StoreLinesFn StoreLines = ChooseStoreLines();
     using Clock = std::chrono::steady_clock;
-    std::vector<double> ConvertTimes, MemsetTimes;
+    std::vector<double> ConvertTimes, FloorTimes, MemsetTimes;
+    uint32_t Round = 0;
     for (auto _ : State) {
         const auto T0 = Clock::now();
-        std::memset(Pixels.data(), static_cast<int>(State.iterations() & 0x7F), Pixels.size());
+        StoreLines(Pixels, Bytes, ++Round);
         benchmark::ClobberMemory();
         const auto T1 = Clock::now();
-        Convert(Frame.data(), Width, Height, Pixels.data(), Pitch, Colours);
+        std::memset(Pixels, static_cast<int>(Round & 0x7F), Bytes);
         benchmark::ClobberMemory();
         const auto T2 = Clock::now();
-        MemsetTimes.push_back(std::chrono::duration<double, std::micro>(T1 - T0).count());
-        ConvertTimes.push_back(std::chrono::duration<double, std::micro>(T2 - T1).count());
+        Convert(Frame.data(), Width, Height, Pixels, Pitch, Colours);
+        benchmark::ClobberMemory();
+        const auto T3 = Clock::now();
+        FloorTimes.push_back(std::chrono::duration<double, std::micro>(T1 - T0).count());
+        MemsetTimes.push_back(std::chrono::duration<double, std::micro>(T2 - T1).count());
+        ConvertTimes.push_back(std::chrono::duration<double, std::micro>(T3 - T2).count());
     }
     const auto Median = [](std::vector<double>& Values) {
         std::nth_element(Values.begin(), Values.begin() + Values.size() / 2, Values.end());
         return Values[Values.size() / 2];
     };
-    const double Memset = Median(MemsetTimes), Converted = Median(ConvertTimes);
+    const double Floor = Median(FloorTimes), Memset = Median(MemsetTimes),
+                 Converted = Median(ConvertTimes);
+    State.counters["stores_us"] = Floor;
     State.counters["memset_us"] = Memset;
     State.counters["convert_us"] = Converted;
-    State.counters["x_floor"] = Converted / Memset;
+    State.counters["x_floor"] = Converted / Floor;
+    State.counters["x_memset"] = Converted / Memset;
     State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * Pitch * Height);
 }
 
