@@ -1,8 +1,10 @@
-// image.cpp - ImageSize and GetImage in the library's planar image format
+// image.cpp - ImageSize, GetImage and PutImage in the library's planar image format
 // (docs/graphics.md): a 4-byte header with width - 1 and height - 1 as
 // little-endian 16-bit words, then for each row four bit planes (bit 0 of
 // the colour first), each ceil(width / 8) bytes, leftmost pixel in bit 7.
 // Rows are packed 32 pixels a step where the processor has AVX2, else 8.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -156,4 +158,72 @@ void GetImage(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, void* Buffer) {
         std::memcpy(Padded + (First - From), Source + First, static_cast<size_t>(Last - First + 1));
         Pack(Padded, To - From, Planes + From / 8, PlaneBytes);
     }
+}
+
+namespace dialogkit {
+// ---- unpacking a row from its four planes ----
+// The eight pixels of one plane byte as a word, the leftmost pixel in the
+// lowest byte: byte j is 1 where bit 7 - j of the plane byte is set.
+static constexpr std::array<uint64_t, 256> PlaneSpread = [] {
+    std::array<uint64_t, 256> Words{};
+    for (unsigned Bits = 0; Bits < 256; ++Bits)
+        for (int j = 0; j < 8; ++j)
+            if (Bits & (0x80u >> j)) Words[Bits] |= uint64_t{1} << (8 * j);
+    return Words;
+}();
+
+// Pixels Count pixels of the row whose planes start at Planes (each
+// PlaneBytes long), beginning at image column First, written to Out.
+static void UnpackRow(const uint8_t* Planes, int64_t PlaneBytes, int64_t First, int64_t Count,
+                      uint8_t* Out) {
+    int64_t Col = First;
+    const int64_t End = First + Count;
+    // Up to the next whole plane byte one pixel at a time, then eight a step.
+    for (; Col < End && Col % 8 != 0; ++Col) {
+        const int64_t Byte = Col / 8, Bit = 0x80 >> (Col % 8);
+        uint8_t Colour = 0;
+        for (int Plane = 0; Plane < 4; ++Plane)
+            if (Planes[Plane * PlaneBytes + Byte] & Bit) Colour |= uint8_t(1 << Plane);
+        *Out++ = Colour;
+    }
+    for (; Col + 8 <= End; Col += 8, Out += 8) {
+        const int64_t Byte = Col / 8;
+        uint64_t Word = PlaneSpread[Planes[Byte]] | PlaneSpread[Planes[PlaneBytes + Byte]] << 1 |
+                        PlaneSpread[Planes[2 * PlaneBytes + Byte]] << 2 |
+                        PlaneSpread[Planes[3 * PlaneBytes + Byte]] << 3;
+        uint8_t Eight[8];
+        for (int j = 0; j < 8; ++j) Eight[j] = static_cast<uint8_t>(Word >> (8 * j));
+        std::memcpy(Out, Eight, 8);
+    }
+    for (; Col < End; ++Col) {
+        const int64_t Byte = Col / 8, Bit = 0x80 >> (Col % 8);
+        uint8_t Colour = 0;
+        for (int Plane = 0; Plane < 4; ++Plane)
+            if (Planes[Plane * PlaneBytes + Byte] & Bit) Colour |= uint8_t(1 << Plane);
+        *Out++ = Colour;
+    }
+}
+} // namespace dialogkit
+
+// The image's top-left corner at (X, Y); its width and height come from its
+// header. Only the part that lies on the screen is written; a null Buffer
+// does nothing. Every pixel of the image replaces the one under it.
+void PutImage(int16_t X, int16_t Y, const void* Buffer) {
+    RequireGraphics();
+    if (Buffer == nullptr) return;
+    const uint8_t* In = static_cast<const uint8_t*>(Buffer);
+    const int64_t Width = int64_t{In[0]} + 256 * In[1] + 1;
+    const int64_t Height = int64_t{In[2]} + 256 * In[3] + 1;
+    const int64_t PlaneBytes = (Width + 7) / 8;
+    // Image columns First..Last and rows FirstRow..LastRow are on the screen.
+    const int64_t First = X < 0 ? -int64_t{X} : 0;
+    const int64_t Last = std::min<int64_t>(Width - 1, ScreenWidth - 1 - int64_t{X});
+    const int64_t FirstRow = Y < 0 ? -int64_t{Y} : 0;
+    const int64_t LastRow = std::min<int64_t>(Height - 1, ScreenHeight - 1 - int64_t{Y});
+    if (First > Last || FirstRow > LastRow) return;
+    uint8_t* Pixels = VideoFramebuffer();
+    for (int64_t Row = FirstRow; Row <= LastRow; ++Row)
+        UnpackRow(In + ImageHeaderSize + Row * 4 * PlaneBytes, PlaneBytes, First, Last - First + 1,
+                  Pixels + (Y + Row) * ScreenWidth + X + First);
+    VideoTouched();
 }

@@ -169,3 +169,24 @@ void OutTextXY(int16_t X, int16_t Y, std::string_view Text) {
     }
     if (Drawn) VideoTouched();
 }
+
+namespace dialogkit {
+// The block OutTextXY fills for Text, along (Along true) or across the
+// text's direction, cut to 65535.
+static uint16_t TextExtent(std::string_view Text, bool Along) {
+    RequireGraphics();
+    const uint64_t Cell = 8 * uint64_t{TextSize};
+    const uint64_t Size = Along ? Cell * Text.size() : Cell;
+    return Size > 65535 ? 65535 : static_cast<uint16_t>(Size);
+}
+} // namespace dialogkit
+
+// Horizontal text is 8 n x length wide and 8 n high; vertical text the
+// other way round (n the text size).
+uint16_t TextWidth(std::string_view Text) {
+    return TextExtent(Text, TextDirection != VertDir);
+}
+
+uint16_t TextHeight(std::string_view Text) {
+    return TextExtent(Text, TextDirection == VertDir);
+}

@@ -53,6 +53,12 @@ int main(int argc, char** argv) {
         ImageSize(0, 0, 1, 1);
     else if (!std::strcmp(Call, "GetImage"))
         GetImage(0, 0, 1, 1, Buffer);
+    else if (!std::strcmp(Call, "PutImage"))
+        PutImage(0, 0, Buffer);
+    else if (!std::strcmp(Call, "TextWidth"))
+        TextWidth("x");
+    else if (!std::strcmp(Call, "TextHeight"))
+        TextHeight("x");
     else if (!std::strcmp(Call, "GetPixel"))
         GetPixel(0, 0);
     else if (!std::strcmp(Call, "GetColor"))

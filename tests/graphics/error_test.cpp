@@ -26,23 +26,12 @@ static std::string RunErrorProgram(const std::string& Args, int& ExitCode) {
 static const char* const Message = "BGI Error: Graphics not initialized (use InitGraph)\n";
 
 TEST(GraphErrorTest, EveryCallThatNeedsTheDeviceStopsTheProgram) {
-    const char* Calls[] = {"ClearDevice",
-                           "ClearViewPort",
-                           "SetColor",
-                           "SetFillStyle",
-                           "Line",
-                           "Rectangle",
-                           "Bar",
-                           "FloodFill",
-                           "SetTextStyle",
-                           "SetTextJustify",
-                           "OutTextXY",
-                           "ImageSize",
-                           "GetImage",
-                           "GetPixel",
-                           "GetColor",
-                           "failed-init",
-                           ("after-close " DIALOGKIT_DRIVER_DIR)};
+    const char* Calls[] = {
+        "ClearDevice",  "ClearViewPort",  "SetColor",    "SetFillStyle",
+        "Line",         "Rectangle",      "Bar",         "FloodFill",
+        "SetTextStyle", "SetTextJustify", "OutTextXY",   "ImageSize",
+        "GetImage",     "PutImage",       "TextWidth",   "TextHeight",
+        "GetPixel",     "GetColor",       "failed-init", ("after-close " DIALOGKIT_DRIVER_DIR)};
     for (const char* Call : Calls) {
         int Code = 0;
         EXPECT_EQ(RunErrorProgram(Call, Code), Message) << Call;

@@ -158,3 +158,47 @@ TEST_P(ImagePackTest, GetImageMatchesTheReferenceOnRandomRegions) {
 
 INSTANTIATE_TEST_SUITE_P(Packs, ImagePackTest, ::testing::Values(false, true),
                          [](const auto& Info) { return Info.param ? "Portable" : "Native"; });
+
+// PutImage against a pixel-by-pixel reference: random regions captured from
+// one random picture are put at random places (wholly on the screen and cut
+// by each edge) over another; every on-screen pixel of the image lands, no
+// other pixel changes.
+TEST_F(GraphTest, PutImagePutsBackWhatGetImageTook) {
+    std::mt19937 Random(33);
+    for (int n = 0; n < 300; ++n) {
+        for (int i = 0; i < ScreenWidth * ScreenHeight; ++i)
+            VideoFramebuffer()[i] = uint8_t(Random() % 16);
+        int Width = n < 200 ? n % 70 + 1 : int(Random() % 640) + 1;
+        int Height = int(Random() % 12) + 1;
+        int X1 = int(Random() % (ScreenWidth - Width + 1)),
+            Y1 = int(Random() % (ScreenHeight - Height + 1));
+        std::vector<uint8_t> Image = Capture(X1, Y1, X1 + Width - 1, Y1 + Height - 1);
+        std::vector<uint8_t> Source = Snapshot();
+        for (int i = 0; i < ScreenWidth * ScreenHeight; ++i)
+            VideoFramebuffer()[i] = uint8_t(Random() % 16);
+        std::vector<uint8_t> Before = Snapshot();
+        int X = int(Random() % (ScreenWidth + 2 * Width)) - Width;
+        int Y = int(Random() % (ScreenHeight + 2 * Height)) - Height;
+        PutImage(int16_t(X), int16_t(Y), Image.data());
+        for (int y = 0; y < ScreenHeight; ++y)
+            for (int x = 0; x < ScreenWidth; ++x) {
+                bool Inside = x >= X && x < X + Width && y >= Y && y < Y + Height;
+                uint8_t Want = Inside ? Source[(Y1 + y - Y) * ScreenWidth + X1 + x - X]
+                                      : Before[y * ScreenWidth + x];
+                ASSERT_EQ(Pixel(x, y), Want) << "case " << n << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST_F(GraphTest, PutImageFarOffTheScreenOrWithoutBufferChangesNothing) {
+    SetFillStyle(SolidFill, 9);
+    Bar(0, 0, 639, 479);
+    std::vector<uint8_t> Image = Capture(0, 0, 40, 40);
+    Bar(0, 0, 639, 479);
+    std::vector<uint8_t> Before = Snapshot();
+    const int Places[][2] = {{-41, 0}, {0, -41},         {640, 0},
+                             {0, 480}, {-32768, -32768}, {32767, 32767}};
+    for (const auto& P : Places) PutImage(int16_t(P[0]), int16_t(P[1]), Image.data());
+    PutImage(10, 10, nullptr);
+    EXPECT_EQ(Snapshot(), Before);
+}

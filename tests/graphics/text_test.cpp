@@ -226,3 +226,31 @@ TEST_F(GraphTest, GlyphsPaintExactlyTheirScaledDots) {
         }
     }
 }
+
+// TextWidth and TextHeight are the block OutTextXY covers: text of solid
+// glyphs (code 219) drawn in each size and direction fills exactly that.
+TEST_F(GraphTest, TextWidthAndHeightAreTheDrawnBlock) {
+    const std::string Texts[] = {"", "\xDB", "\xDB\xDB\xDB\xDB\xDB"};
+    for (uint16_t Direction : {HorizDir, VertDir})
+        for (uint16_t Size : {1, 2, 5})
+            for (const std::string& Text : Texts) {
+                ClearDevice();
+                SetTextStyle(DefaultFont, Direction, Size);
+                SetTextJustify(LeftText, TopText);
+                SetColor(White);
+                OutTextXY(10, 10, Text);
+                Box B;
+                int Width = 0, Height = 0;
+                if (BoundingBox(White, B)) Width = B.X2 - B.X1 + 1, Height = B.Y2 - B.Y1 + 1;
+                if (Text.empty())
+                    Width = Direction == VertDir ? 8 * Size : 0,
+                    Height = Direction == VertDir ? 0 : 8 * Size;
+                EXPECT_EQ(TextWidth(Text), Width) << Direction << " " << Size << " " << Text.size();
+                EXPECT_EQ(TextHeight(Text), Height)
+                    << Direction << " " << Size << " " << Text.size();
+            }
+    // A text longer than 65535 pixels reports 65535.
+    SetTextStyle(DefaultFont, HorizDir, 10);
+    EXPECT_EQ(TextWidth(std::string(1000, 'x')), 65535);
+    EXPECT_EQ(TextHeight(std::string(1000, 'x')), 80);
+}
