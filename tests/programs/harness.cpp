@@ -105,12 +105,19 @@ static fs::path MakeScratch() {
     return Template;
 }
 
-// The environment of the child: the parent's without any DIALOGKIT_ setting,
+// Variables of the parent the child never sees: the settings, and the
+// locale (a run has none unless its plan names one).
+static bool LeftOut(const char* Var) {
+    return std::strncmp(Var, "DIALOGKIT_", 10) == 0 || std::strncmp(Var, "LC_", 3) == 0 ||
+           std::strncmp(Var, "LANG=", 5) == 0 || std::strncmp(Var, "LANGUAGE=", 9) == 0;
+}
+
+// The environment of the child: the parent's without what LeftOut names,
 // plus the run's own.
 static std::vector<std::string> ChildEnvironment(const std::map<std::string, std::string>& Env) {
     std::vector<std::string> Vars;
     for (char** E = environ; *E; ++E)
-        if (std::strncmp(*E, "DIALOGKIT_", 10) != 0) Vars.emplace_back(*E);
+        if (!LeftOut(*E)) Vars.emplace_back(*E);
     for (const auto& [Name, Value] : Env) Vars.push_back(Name + "=" + Value);
     return Vars;
 }

@@ -36,7 +36,7 @@ struct RunPlan {
     DriverPlace Driver = DriverPlace::CurrentDir;
     bool EndShot = true;                    // set DIALOGKIT_SCREENSHOT
     bool Trace = true;                      // set DIALOGKIT_TRACE
-    std::map<std::string, std::string> Env; // further settings
+    std::map<std::string, std::string> Env; // further settings; also the locale, else none
 };
 
 struct RunResult {

@@ -52,6 +52,14 @@ if [ "$wm" = yes ] && ! command -v openbox >/dev/null 2>&1; then
     exit 1
 fi
 
+# xdotool reads the text it types in the locale's encoding: the tools run in
+# a UTF-8 locale, whatever the caller's environment sets (often none). The
+# programs run with no locale at all unless a session names one (start).
+tool_locale=C.UTF-8
+xdotool() { LC_ALL=$tool_locale command xdotool "$@"; }
+locale_vars=()
+for v in $(env | sed -n 's/^\(LANG\|LANGUAGE\|LC_[A-Z_]*\)=.*/\1/p'); do locale_vars+=(-u "$v"); done
+
 work=$(mktemp -d /tmp/dialogkit-window.XXXXXX)
 xvfb_pid=""
 wm_pid=""
@@ -137,7 +145,7 @@ start() {
     local name=$1
     shift
     rm -f "$work/trace" "$work/shot.png"
-    (cd "$run" && exec env DIALOGKIT_DISPLAY=window DIALOGKIT_TRACE="$work/trace" \
+    (cd "$run" && exec env "${locale_vars[@]}" DIALOGKIT_DISPLAY=window DIALOGKIT_TRACE="$work/trace" \
         DIALOGKIT_SCREENSHOT="$work/shot.png" "$@" "./$name" >"$work/out" 2>"$work/err") &
     prog_pid=$!
     win=$(timeout 60 xdotool search --sync --limit 1 --name "^$name(: .*)?\$") ||
@@ -318,19 +326,29 @@ scale1)
     [ -s "$work/shot.png" ] || fail "no screenshot after the window was closed"
     ;;
 placeprompt)
-    start placeprompt
-    expect_some 10 460 265 467 FFFFFF
-    # The line as typed so far shows in the title.
-    title_is "placeprompt: _"
-    xdotool type --delay 60 "dé" || fail "type"
-    title_is "placeprompt: dé_"
-    xdotool key BackSpace || fail "key BackSpace"
-    title_is "placeprompt: d_"
-    xdotool key Return || fail "key Return"
-    finish 0
-    grep -q "d" "$work/out" || fail "the typed line was not echoed"
-    grep -qx "key 0x64" "$work/trace" || fail "the key is not in the trace"
-    [ -s "$work/shot.png" ] || fail "no screenshot: graphics mode should still be on"
+    # With no locale and with a UTF-8 one the program reads the same keys,
+    # shows the same title and screen and writes the same output.
+    for locale in none C.UTF-8; do
+        if [ "$locale" = none ]; then start placeprompt; else start placeprompt LC_ALL=$locale; fi
+        expect_some 10 460 265 467 FFFFFF
+        # The line as typed so far shows in the title.
+        title_is "placeprompt: _"
+        xdotool type --delay 60 "dé" || fail "type"
+        title_is "placeprompt: dé_"
+        trace_has '^key 0x82$'
+        xdotool key BackSpace || fail "key BackSpace"
+        title_is "placeprompt: d_"
+        xdotool key Return || fail "key Return"
+        finish 0
+        grep -q "d" "$work/out" || fail "the typed line was not echoed"
+        grep -qx "key 0x64" "$work/trace" || fail "the key is not in the trace"
+        [ -s "$work/shot.png" ] || fail "no screenshot: graphics mode should still be on"
+        grep '^key ' "$work/trace" >"$work/keys.$locale"
+        for f in out err shot.png; do cp "$work/$f" "$work/$f.$locale"; done
+    done
+    for f in keys out err shot.png; do
+        cmp -s "$work/$f.none" "$work/$f.C.UTF-8" || fail "$f differs between no locale and C.UTF-8"
+    done
     ;;
 focus)
     # "Cancel" held; the window loses the focus: the button reads as up.
