@@ -96,6 +96,32 @@ void TraceLine(const std::string& Line) {
     Emit(Line);
 }
 
+void LayerTraceLine(std::string_view Layer, std::string_view What) {
+    if (!TraceOn()) return;
+    std::string Line;
+    Line.reserve(Layer.size() + 1 + What.size());
+    Line.append(Layer).append(1, ' ').append(What);
+    Emit(Line);
+}
+
+std::string TraceQuoted(std::string_view Text) {
+    std::string Out = "\"";
+    for (const char C : Text) {
+        const auto Byte = static_cast<unsigned char>(C);
+        if (C == '"' || C == '\\') {
+            Out += '\\';
+            Out += C;
+        } else if (Byte >= 32 && Byte < 127) {
+            Out += C;
+        } else {
+            char Hex[8];
+            std::snprintf(Hex, sizeof Hex, "\\x%02X", Byte);
+            Out += Hex;
+        }
+    }
+    return Out + '"';
+}
+
 bool TraceFlush() {
     if (TraceFile && std::fflush(TraceFile) != 0) TraceWriteFailed();
     return !TraceFailed;

@@ -2,8 +2,8 @@
 // button step of the event pass.
 #include "dialogkit/graph.h"
 #include "dialogkit/mouse.h"
-#include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
+#include "toolkit/internal.h"
 
 using namespace dialogkit;
 
@@ -15,7 +15,10 @@ using namespace dialogkit;
 void CreateButton(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_view Caption,
                   int16_t Add) {
     if (Add == 0) {
-        if (ButtonCount >= 1) ButtonCount = Wrap16(ButtonCount - 1);
+        if (ButtonCount >= 1) {
+            if (ButtonCount <= MaxControls) ButtonControlGone(ButtonCount);
+            ButtonCount = Wrap16(ButtonCount - 1);
+        }
         return;
     }
     if (ButtonCount < 0 || ButtonCount >= MaxControls) return;
@@ -24,6 +27,7 @@ void CreateButton(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_vi
     HidePointer();
     DrawButtonFace(X1, Y1, X2, Y2, ShortStringText(Text));
     StoreControl(Buttons[ButtonCount], X1, Y1, X2, Y2, Text);
+    ShowButtonControl(ButtonCount);
     ShowPointer();
 }
 

@@ -1,8 +1,8 @@
 // events.cpp - the event pass, the close boxes and the full redraw.
 #include "dialogkit/graph.h"
 #include "dialogkit/mouse.h"
-#include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
+#include "toolkit/internal.h"
 
 using namespace dialogkit;
 
@@ -42,6 +42,7 @@ void PollCloseBoxes() {
         Window.Y1 = 0;
         Window.X2 = 0;
         Window.Y2 = 0;
+        CloseBoxControlGone(i);
         RedrawAll();
         ShowPointer();
     }
@@ -52,6 +53,7 @@ void PollCloseBoxes() {
 void RedrawAll() {
     HidePointer();
     ClearDevice();
+    ToolkitControlsGone();
     SetFillStyle(SolidFill, Blue);
     FloodFill(10, 10, Yellow);
     int LastWindow = WalkBound(WindowCount, Windows.Size);
@@ -60,6 +62,7 @@ void RedrawAll() {
         if (Window.X1 == 0 || Window.X2 == 0) continue;
         HidePointer();
         DrawWindowFace(Window.X1, Window.Y1, Window.X2, Window.Y2, ShortStringText(Window.Caption));
+        ShowCloseBoxControl(i);
         ShowPointer();
     }
     int LastButton = WalkBound(ButtonCount, Buttons.Size);
@@ -68,6 +71,7 @@ void RedrawAll() {
         if (Button.X1 == 0 || Button.X2 == 0) continue;
         HidePointer();
         DrawButtonFace(Button.X1, Button.Y1, Button.X2, Button.Y2, ShortStringText(Button.Caption));
+        ShowButtonControl(i);
         ShowPointer();
     }
     ShowPointer();

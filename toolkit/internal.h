@@ -52,6 +52,15 @@ void PollCloseBoxes();
 void EditTextFields();
 
 namespace dialogkit {
+// ---- what the machine is told (report.cpp) ----
+// A created or redrawn button, a window's close box: the machine now knows
+// where it is and its caption, topmost. Gone: closed, dropped or cleared.
+void ShowButtonControl(int Slot);
+void ShowCloseBoxControl(int Slot);
+void ButtonControlGone(int Slot);
+void CloseBoxControlGone(int Slot);
+void ToolkitControlsGone();
+
 // ---- text field storage ----
 // Bytes of storage behind each field's Text: the largest capacity a 16-bit
 // field can have ((32767 div 8) - 1 = 4094 characters) and its 0, rounded up.

@@ -7,8 +7,8 @@
 #include "dialogkit/graph.h"
 #include "dialogkit/heap.h"
 #include "dialogkit/mouse.h"
-#include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
+#include "toolkit/internal.h"
 
 using namespace dialogkit;
 
@@ -87,6 +87,7 @@ void InitToolkit() {
     for (int i = 1; i <= MaxControls; ++i) Buttons[i].State = 0;
     HidePointer();
     ClearViewPort();
+    ToolkitControlsGone();
     SetFillStyle(SolidFill, Blue);
     FloodFill(20, 20, Green);
     ButtonCount = 0;

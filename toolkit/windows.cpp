@@ -1,8 +1,8 @@
 // windows.cpp - creating a window and drawing its face.
 #include "dialogkit/graph.h"
 #include "dialogkit/mouse.h"
-#include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
+#include "toolkit/internal.h"
 
 using namespace dialogkit;
 
@@ -16,6 +16,7 @@ void CreateWindow(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_vi
     HidePointer();
     DrawWindowFace(X1, Y1, X2, Y2, ShortStringText(Caption));
     StoreControl(Windows[WindowCount], X1, Y1, X2, Y2, Caption);
+    ShowCloseBoxControl(WindowCount);
     ShowPointer();
 }
 

@@ -1,0 +1,40 @@
+// report.cpp - what the toolkit tells the machine: where its captioned
+// controls are (for a script's `press` and the recorder) and its own trace
+// lines.
+#include "machine/controls.h"
+#include "machine/trace.h"
+#include "toolkit/internal.h"
+
+namespace dialogkit {
+constexpr std::string_view Layer = "toolkit";
+// A button is known by its slot, a window's close box by CloseBoxId + slot.
+constexpr int CloseBoxId = 1000;
+
+void ShowButtonControl(int Slot) {
+    const ControlRec& Button = Buttons[Slot];
+    // A press counts strictly inside the bounds.
+    ControlShown(Layer, Slot, Button.X1 + 1, Button.Y1 + 1, Button.X2 - 1, Button.Y2 - 1,
+                 ShortStringText(Button.Caption));
+}
+
+void ShowCloseBoxControl(int Slot) {
+    const ControlRec& Window = Windows[Slot];
+    if (Window.X1 == 0 || Window.X2 == 0) return; // never polled: not open
+    // The close box, (X1 + 5, Y1 + 2)-(X1 + 18, Y1 + 18), strictly inside.
+    ControlShown(Layer, CloseBoxId + Slot, Wrap16(Window.X1 + 5) + 1, Wrap16(Window.Y1 + 2) + 1,
+                 Wrap16(Window.X1 + 18) - 1, Wrap16(Window.Y1 + 18) - 1,
+                 ShortStringText(Window.Caption));
+}
+
+void ButtonControlGone(int Slot) {
+    ControlGone(Layer, Slot);
+}
+
+void CloseBoxControlGone(int Slot) {
+    ControlGone(Layer, CloseBoxId + Slot);
+}
+
+void ToolkitControlsGone() {
+    ControlsGone(Layer);
+}
+} // namespace dialogkit
