@@ -7,6 +7,12 @@
 //                    /dev/null; x_floor is its time over zlib level 1 of
 //                    the 307,200 screen bytes in the same iteration, and
 //                    png_bytes the size of the file.
+//   Shot             a script's `shot`: the screenshot of the demonstration
+//                    screen written to a file in a folder of its own, in
+//                    place of the one the shot before wrote; x_floor is its
+//                    time over zlib level 1 of the screen bytes plus writing
+//                    the same file's bytes under a temporary name and
+//                    renaming it into place, in the same iteration.
 //   ReplayInProcess  examples/demo.script replayed headless, without trace
 //                    or screenshots, in this process: virtual seconds per
 //                    wall second (goal >= 1000).
@@ -24,17 +30,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "dialogdemo/demo.h"
 #include "dialogkit/graph.h"
+#include "dialogkit/mouse.h"
+#include "dialogkit/toolkit.h"
 #include "machine/testing.h"
 #include "machine/video.h"
-#include "dialogkit/mouse.h"
 #include "script/player.h"
-#include "dialogkit/toolkit.h"
 
 // The internals the tests reach live in namespace dialogkit.
 using namespace dialogkit;
@@ -129,6 +136,57 @@ static void PngBench(benchmark::State& State) {
     State.counters["png_bytes"] = FileBytes;
 }
 BENCHMARK(PngBench)->Name("Png")->Unit(benchmark::kMicrosecond);
+
+// ---- a script's shot ----
+// The floor's file step: Bytes written to a new file of a temporary name in
+// Folder, then renamed to Target; false when any step fails.
+static bool WriteAndRename(const fs::path& Folder, const fs::path& Target, const uint8_t* Bytes,
+                           size_t Count) {
+    const std::string Temporary = (Folder / ".floor-temporary").string();
+    const int Fd = open(Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (Fd < 0) return false;
+    const bool Written = write(Fd, Bytes, Count) == static_cast<ssize_t>(Count);
+    return (close(Fd) == 0) & Written && rename(Temporary.c_str(), Target.c_str()) == 0;
+}
+
+static void ShotBench(benchmark::State& State) {
+    BuildDemoScreen();
+    RedrawAll();
+    const fs::path Folder =
+        fs::temp_directory_path() / ("dialogkit-shot-bench-" + std::to_string(getpid()));
+    fs::create_directories(Folder);
+    const std::string Shot = (Folder / "shot.png").string();
+    const fs::path FloorShot = Folder / "floor.png";
+    std::vector<uint8_t> File;
+    if (VideoWritePng(Shot.c_str())) {
+        std::ifstream In(Shot, std::ios::binary);
+        File.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    }
+    const uint8_t* Frame = VideoFramebuffer();
+    const uLong ScreenBytes = ScreenWidth * ScreenHeight;
+    std::vector<Bytef> Packed(compressBound(ScreenBytes));
+    std::vector<double> Floors, Shots;
+    bool Ok = !File.empty();
+    for (auto _ : State) {
+        const auto T0 = Clock::now();
+        uLongf PackedBytes = static_cast<uLongf>(Packed.size());
+        Ok = compress2(Packed.data(), &PackedBytes, Frame, ScreenBytes, 1) == Z_OK && Ok;
+        benchmark::DoNotOptimize(Packed.data());
+        Ok = WriteAndRename(Folder, FloorShot, File.data(), File.size()) && Ok;
+        const auto T1 = Clock::now();
+        Ok = VideoWritePng(Shot.c_str()) && Ok;
+        const auto T2 = Clock::now();
+        Floors.push_back(std::chrono::duration<double>(T1 - T0).count());
+        Shots.push_back(std::chrono::duration<double>(T2 - T1).count());
+    }
+    fs::remove_all(Folder);
+    if (!Ok) State.SkipWithError("a shot or the floor's zlib, write or rename failed");
+    const double Floor = MedianOf(Floors), Write = MedianOf(Shots);
+    State.counters["floor_us"] = Floor * 1e6;
+    State.counters["shot_us"] = Write * 1e6;
+    State.counters["x_floor"] = Write / Floor;
+}
+BENCHMARK(ShotBench)->Name("Shot")->Unit(benchmark::kMicrosecond);
 
 static void MemsetBench(benchmark::State& State) {
     BuildDemoScreen();
