@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,21 +26,55 @@ constexpr std::size_t RowBytes = ScreenWidth / 2;
 // above it.
 constexpr uint8_t FilterUp = 2;
 
-// A big-endian word, as every number in a PNG file is written.
-static void PutWord(std::vector<uint8_t>& Out, uint32_t Value) {
-    for (int Shift = 24; Shift >= 0; Shift -= 8)
-        Out.push_back(static_cast<uint8_t>(Value >> Shift));
+// Where a screenshot is built, kept from one to the next for the whole run:
+// zlib's state (reset, not made again, for each shot), the filtered rows and
+// the file's bytes. Made and freed for every shot, they cost a handful of
+// heap calls and fresh pages that fault in one by one, together more than
+// deflating the screen. Shots may come from more than one thread (a script,
+// a host key, the end of the run): one at a time.
+namespace {
+constexpr std::size_t ImageDataBytes = (RowBytes + 1) * ScreenHeight;
+struct Encoder {
+    std::mutex Lock;
+    bool Ready = false; // Stream holds zlib's state
+    z_stream Stream{};
+    uint8_t Rows[ImageDataBytes];
+    std::vector<uint8_t> File; // room for the largest file, made once
+    std::size_t FileBytes = 0; // the last file's length
+};
+} // namespace
+static Encoder Shots;
+
+// The mode bits a new file does not get, read once at start (only the
+// main thread runs then, so nothing is created while the mask is cleared
+// to read it).
+static mode_t ReadCreationMask() {
+    const mode_t Mask = umask(0);
+    umask(Mask);
+    return Mask;
+}
+static const mode_t CreationMask = ReadCreationMask();
+
+// A big-endian word at Out, as every number in a PNG file is written.
+static void PutWord(uint8_t* Out, uint32_t Value) {
+    for (int i = 0; i < 4; ++i) Out[i] = static_cast<uint8_t>(Value >> (24 - 8 * i));
 }
 
-// One chunk: length, type, data, and the CRC of type and data.
-static void PutChunk(std::vector<uint8_t>& Out, const char (&Type)[5], const uint8_t* Data,
-                     std::size_t Size) {
+// The chunk at Out whose Size bytes of data already follow its first 8
+// bytes: its length and type put before them, its CRC (of type and data)
+// after them. Returns the end of the chunk.
+static uint8_t* CloseChunk(uint8_t* Out, const char (&Type)[5], std::size_t Size) {
     PutWord(Out, static_cast<uint32_t>(Size));
-    const std::size_t TypeAt = Out.size();
-    Out.insert(Out.end(), Type, Type + 4);
-    Out.insert(Out.end(), Data, Data + Size);
-    const uLong Crc = crc32(0, Out.data() + TypeAt, static_cast<uInt>(4 + Size));
-    PutWord(Out, static_cast<uint32_t>(Crc));
+    std::memcpy(Out + 4, Type, 4);
+    PutWord(Out + 8 + Size, static_cast<uint32_t>(crc32(0, Out + 4, static_cast<uInt>(4 + Size))));
+    return Out + 12 + Size;
+}
+
+// One chunk at Out with a copy of Size bytes from Data; the chunk's end.
+static uint8_t* PutChunk(uint8_t* Out, const char (&Type)[5], const uint8_t* Data,
+                         std::size_t Size) {
+    if (Size != 0) std::memcpy(Out + 8, Data, Size);
+    return CloseChunk(Out, Type, Size);
 }
 
 // The image data before deflate: each row as the filter byte and the pixel
@@ -48,13 +83,12 @@ static void PutChunk(std::vector<uint8_t>& Out, const char (&Type)[5], const uin
 // screen's flat areas and repeated rows become long runs of zero bytes,
 // which zlib's run-length strategy packs as well as a full search does here
 // at a fraction of the time (the demonstration screen in about 1.5 KB).
-static std::vector<uint8_t> FilteredRows() {
-    std::vector<uint8_t> Rows((RowBytes + 1) * ScreenHeight);
+static void FilterRows(uint8_t (&Rows)[ImageDataBytes]) {
     uint8_t Above[RowBytes] = {};
     const uint8_t* Pixels = VideoFramebuffer();
     for (int Y = 0; Y < ScreenHeight; ++Y) {
         const uint8_t* Source = Pixels + Y * ScreenWidth;
-        uint8_t* Row = Rows.data() + Y * (RowBytes + 1);
+        uint8_t* Row = Rows + Y * (RowBytes + 1);
         Row[0] = FilterUp;
         for (std::size_t X = 0; X < RowBytes; ++X) {
             const auto Pair =
@@ -63,43 +97,63 @@ static std::vector<uint8_t> FilteredRows() {
             Above[X] = Pair;
         }
     }
-    return Rows;
 }
 
-// The image data as a zlib stream; false when zlib fails.
-static bool Deflate(const std::vector<uint8_t>& Rows, std::vector<uint8_t>& Out) {
-    z_stream Stream{};
-    if (deflateInit2(&Stream, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return false;
-    Out.resize(deflateBound(&Stream, static_cast<uLong>(Rows.size())));
-    Stream.next_in = const_cast<Bytef*>(Rows.data());
-    Stream.avail_in = static_cast<uInt>(Rows.size());
-    Stream.next_out = Out.data();
-    Stream.avail_out = static_cast<uInt>(Out.size());
-    const bool Ok = deflate(&Stream, Z_FINISH) == Z_STREAM_END;
-    Out.resize(Stream.total_out);
-    deflateEnd(&Stream);
-    return Ok;
+// The whole file in E.File; false when zlib fails. E.Lock is held.
+static bool EncodePng(Encoder& E) {
+    // Signature, IHDR and PLTE chunks, the IDAT chunk's 12 bytes, IEND.
+    constexpr std::size_t Framing = 8 + (12 + 13) + (12 + 16 * 3) + 12 + 12;
+    if (!E.Ready) {
+        if (deflateInit2(&E.Stream, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return false;
+        E.Ready = true;
+        E.File.resize(Framing + deflateBound(&E.Stream, static_cast<uLong>(ImageDataBytes)));
+    } else if (deflateReset(&E.Stream) != Z_OK) {
+        return false;
+    }
+    FilterRows(E.Rows);
+    static const uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    uint8_t* Out = E.File.data();
+    std::memcpy(Out, Signature, 8);
+    // Width, height, 4 bits an index, colour type 3 (palette), deflate,
+    // adaptive filtering, no interlace.
+    uint8_t Header[13] = {0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 0, 0, 0};
+    PutWord(Header, ScreenWidth);
+    PutWord(Header + 4, ScreenHeight);
+    Out = PutChunk(Out + 8, "IHDR", Header, sizeof Header);
+    Out = PutChunk(Out, "PLTE", &VideoPalette()[0][0], 16 * 3);
+    // The image data deflated straight into its chunk.
+    E.Stream.next_in = E.Rows;
+    E.Stream.avail_in = static_cast<uInt>(ImageDataBytes);
+    E.Stream.next_out = Out + 8;
+    E.Stream.avail_out = static_cast<uInt>(E.File.data() + E.File.size() - 24 - Out);
+    if (deflate(&E.Stream, Z_FINISH) != Z_STREAM_END) return false;
+    Out = CloseChunk(Out, "IDAT", E.Stream.total_out);
+    Out = CloseChunk(Out, "IEND", 0);
+    E.FileBytes = static_cast<std::size_t>(Out - E.File.data());
+    return true;
+}
+
+// Size bytes from Data written to Fd; false with errno set when they
+// cannot all be.
+static bool WriteAll(int Fd, const uint8_t* Data, std::size_t Size) {
+    while (Size > 0) {
+        const ssize_t Done = write(Fd, Data, Size);
+        if (Done < 0 && errno == EINTR) continue;
+        if (Done <= 0) {
+            if (Done == 0) errno = ENOSPC;
+            return false;
+        }
+        Data += Done;
+        Size -= static_cast<std::size_t>(Done);
+    }
+    return true;
 }
 
 // Writes the image into an open file; false when it cannot be made or
 // written (errno then says why, when the file was at fault).
-static bool WritePngStream(FILE* File) {
-    std::vector<uint8_t> Compressed;
-    if (!Deflate(FilteredRows(), Compressed)) return false;
-    static const uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> Png(Signature, Signature + 8);
-    Png.reserve(Compressed.size() + 128);
-    // Width, height, 4 bits an index, colour type 3 (palette), deflate,
-    // adaptive filtering, no interlace.
-    std::vector<uint8_t> Header;
-    PutWord(Header, ScreenWidth);
-    PutWord(Header, ScreenHeight);
-    Header.insert(Header.end(), {4, 3, 0, 0, 0});
-    PutChunk(Png, "IHDR", Header.data(), Header.size());
-    PutChunk(Png, "PLTE", &VideoPalette()[0][0], 16 * 3);
-    PutChunk(Png, "IDAT", Compressed.data(), Compressed.size());
-    PutChunk(Png, "IEND", nullptr, 0);
-    return std::fwrite(Png.data(), 1, Png.size(), File) == Png.size();
+static bool WritePngStream(int Fd) {
+    const std::lock_guard<std::mutex> Hold(Shots.Lock);
+    return EncodePng(Shots) && WriteAll(Fd, Shots.File.data(), Shots.FileBytes);
 }
 
 // Writes the screenshot. A regular file (or a new one) is written under a
@@ -108,7 +162,7 @@ static bool WritePngStream(FILE* File) {
 // is touched) and renamed into place, so a failed write leaves the old file
 // as it was and nothing half-written; anything else (a device, a pipe) is
 // written directly and never removed. The new file gets the mode a newly
-// created file gets (0666 less the umask).
+// created file gets (0666 less the umask the process started with).
 bool VideoWritePng(const char* Path, std::string* Why) {
     const auto Fail = [&](int Error) {
         if (Why) *Why = Error ? std::strerror(Error) : "the image could not be written";
@@ -119,30 +173,19 @@ bool VideoWritePng(const char* Path, std::string* Why) {
     const bool Direct = stat(Path, &Info) == 0 && !S_ISREG(Info.st_mode);
     if (Direct && S_ISDIR(Info.st_mode)) return Fail(EISDIR);
     std::string Temporary;
-    FILE* File = nullptr;
+    int Fd = -1;
     if (Direct) {
-        File = std::fopen(Path, "wb");
+        Fd = open(Path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } else {
         Temporary = FolderOf(Path) + ".dialogkit-shot-XXXXXX";
-        const int Fd = mkostemp(Temporary.data(), O_CLOEXEC);
-        if (Fd >= 0) {
-            const mode_t Mask = umask(0);
-            umask(Mask);
-            fchmod(Fd, 0666 & ~Mask);
-            File = fdopen(Fd, "wb");
-            if (File == nullptr) {
-                const int Error = errno;
-                close(Fd);
-                unlink(Temporary.c_str());
-                return Fail(Error);
-            }
-        }
+        Fd = mkostemp(Temporary.data(), O_CLOEXEC);
+        if (Fd >= 0) fchmod(Fd, 0666 & ~CreationMask);
     }
-    if (File == nullptr) return Fail(errno);
+    if (Fd < 0) return Fail(errno);
     errno = 0;
-    bool Ok = WritePngStream(File);
+    bool Ok = WritePngStream(Fd);
     int Error = errno;
-    if (std::fclose(File) != 0) {
+    if (close(Fd) != 0) {
         if (Ok) Error = errno;
         Ok = false;
     }

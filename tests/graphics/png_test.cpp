@@ -59,26 +59,37 @@ static bool ReadPng(const char* Path, PngImage& Image) {
     return true;
 }
 
+// Shots in a row to one path, each of another random screen: every file
+// holds its own screen (the encoder's state, kept from shot to shot, leaves
+// nothing of the one before) and has the mode of a newly created file.
 TEST_F(GraphTest, ScreenshotRoundTrip) {
     std::mt19937 Random(3);
-    for (int i = 0; i < ScreenWidth * ScreenHeight; ++i)
-        VideoFramebuffer()[i] = uint8_t(Random() % 16);
     std::string Path = testing::TempDir() + "dialogkit-shot-" + std::to_string(getpid()) + ".png";
-    ASSERT_TRUE(VideoWritePng(Path.c_str()));
-    PngImage Image;
-    ASSERT_TRUE(ReadPng(Path.c_str(), Image));
-    std::remove(Path.c_str());
-    EXPECT_EQ(Image.Width, 640u);
-    EXPECT_EQ(Image.Height, 480u);
-    EXPECT_EQ(Image.BitDepth, 4);
-    EXPECT_EQ(Image.ColourType, PNG_COLOR_TYPE_PALETTE);
-    ASSERT_EQ(Image.PaletteSize, 16);
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(Image.Palette[i].red, VideoPalette()[i][0]) << i;
-        EXPECT_EQ(Image.Palette[i].green, VideoPalette()[i][1]) << i;
-        EXPECT_EQ(Image.Palette[i].blue, VideoPalette()[i][2]) << i;
+    const mode_t Mask = umask(0);
+    umask(Mask);
+    for (int Shot = 0; Shot < 3; ++Shot) {
+        // Noise, then a screen of few colours, then noise again.
+        for (int i = 0; i < ScreenWidth * ScreenHeight; ++i)
+            VideoFramebuffer()[i] = uint8_t(Random() % (Shot == 1 ? 3 : 16));
+        ASSERT_TRUE(VideoWritePng(Path.c_str()));
+        struct stat Info;
+        ASSERT_EQ(stat(Path.c_str(), &Info), 0);
+        EXPECT_EQ(Info.st_mode & 0777, 0666 & ~Mask);
+        PngImage Image;
+        ASSERT_TRUE(ReadPng(Path.c_str(), Image));
+        EXPECT_EQ(Image.Width, 640u);
+        EXPECT_EQ(Image.Height, 480u);
+        EXPECT_EQ(Image.BitDepth, 4);
+        EXPECT_EQ(Image.ColourType, PNG_COLOR_TYPE_PALETTE);
+        ASSERT_EQ(Image.PaletteSize, 16);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(Image.Palette[i].red, VideoPalette()[i][0]) << i;
+            EXPECT_EQ(Image.Palette[i].green, VideoPalette()[i][1]) << i;
+            EXPECT_EQ(Image.Palette[i].blue, VideoPalette()[i][2]) << i;
+        }
+        EXPECT_TRUE(Image.Pixels == Snapshot()) << "shot " << Shot;
     }
-    EXPECT_TRUE(Image.Pixels == Snapshot());
+    std::remove(Path.c_str());
 }
 
 TEST_F(GraphTest, ScreenshotToAnUnwritablePathFails) {
