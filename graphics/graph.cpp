@@ -9,6 +9,7 @@
 #include "dialogkit/machine.h"
 #include "graphics/driver.h"
 #include "graphics/graph_state.h"
+#include "machine/boot.h"
 #include "machine/video.h"
 
 using namespace dialogkit;
@@ -34,6 +35,7 @@ static std::string GraphFailure;
 // InitGraph failed, a line on standard error before it says why.
 void RequireGraphics() {
     if (GraphActive) return;
+    MachineCheckStarted(); // before RunProgram: that line, not this one
     std::fflush(stdout);
     if (!GraphFailure.empty()) std::fprintf(stderr, "%s\n", GraphFailure.c_str());
     std::fputs("BGI Error: Graphics not initialized (use InitGraph)\n", stdout);

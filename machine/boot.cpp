@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "dialogkit/intr.h"
+#include "dialogkit/machine.h"
 #include "machine/exitcodes.h"
 #include "machine/private/attach.h"
 #include "machine/private/clock.h"
@@ -76,16 +77,20 @@ static bool RecordWritable(const std::string& Path, int& Error) {
 bool MachineStarted = false;
 bool MachineInProcess = false;
 
+const char* const NotStartedLine =
+    "dialogkit: RunProgram was not called: a program's main must call "
+    "RunProgram(Name, DriverPath, Body) and use the toolkit only inside Body";
+
 void MachineCheckStarted() {
     if (MachineStarted || MachineInProcess) return;
-    std::fflush(stdout);
-    std::fputs("dialogkit: RunProgram was not called: a program's main must call "
-               "RunProgram(Name, DriverPath, Body) and use the toolkit only inside Body\n",
-               stderr);
-    _exit(2);
+    MachineFail(ExitCodeRefused, NotStartedLine);
 }
 
 void MachineBegin(const char* ProgramName) {
+    if (MachineStarted)
+        MachineFail(ExitCodeRefused, "dialogkit: RunProgram was called again: a program calls "
+                                     "it once, from its main");
+    MachineNoteProgramThread();
     MachineEntry Entry;
     MachineStarted = true;
     OpenClosedStandardStreams();

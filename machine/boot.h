@@ -34,5 +34,6 @@ void MachinePowerOn();
 extern bool MachineStarted;
 extern bool MachineInProcess;
 void MachineCheckStarted();
+extern const char* const NotStartedLine;
 
 } // namespace dialogkit

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "machine/boot.h"
 #include "machine/exitcodes.h"
 #include "machine/machine.h"
 #include "machine/port.h"
@@ -37,8 +38,10 @@ constexpr auto MainThreadWait = std::chrono::seconds(1);
 std::atomic<uint32_t> MachineCalls{0};
 std::atomic<bool> WaitingForHost{false};
 
-// The thread static initialisation runs on: the program's main thread.
-static const pthread_t MainThread = pthread_self();
+// The program's thread: the one static initialisation runs on, then the
+// one that called RunProgram. Only it may call the machine (MachineExit
+// excepted).
+static pthread_t MainThread = pthread_self();
 static thread_local int LockDepth = 0;      // how often this thread holds the lock
 static std::atomic<int> StoppedCode{-1};    // the stop path's work is done: the code
 static std::atomic<bool> MainEnding{false}; // the main thread is in exit()
@@ -136,7 +139,20 @@ void MachineHonourStop() {
     MachineGuard Guard;
 }
 
+void MachineNoteProgramThread() {
+    MainThread = pthread_self();
+}
+
+// A call from a thread other than the program's would race with it on the
+// framebuffer, the graphics state and the tables: the program ends.
+void MachineCheckThread() {
+    if (!OnMainThread())
+        MachineFail(ExitCodeRefused, "dialogkit: a call from a second thread: a program calls "
+                                     "dialogkit only from the thread that called RunProgram");
+}
+
 MachineEntry::MachineEntry() {
+    MachineCheckThread();
     Retake();
 }
 
@@ -252,7 +268,8 @@ static int StopWork(int Code) {
 
 } // namespace dialogkit
 
-[[noreturn]] void MachineExit(int Code) {
+// The stop path proper, for a code already known to be 0 to 255.
+[[noreturn]] static void Stop(int Code) {
     // Taken for good: nothing else runs on the machine after this.
     Lock();
     HonourStopMade();
@@ -278,7 +295,26 @@ static int StopWork(int Code) {
     _exit(Code);
 }
 
+[[noreturn]] void MachineExit(int Code) {
+    MachineCheckStarted();
+    // The process's status holds 8 bits: 256 would end as 0, a success.
+    if (Code < 0 || Code > 255)
+        MachineFail(ExitCodeRefused, "dialogkit: MachineExit(" + std::to_string(Code) +
+                                         "): an exit code is 0 to 255");
+    Stop(Code);
+}
+
 namespace dialogkit {
+[[noreturn]] void MachineFail(int Code, std::string_view Line) {
+    if (!MachineStarted && !MachineInProcess) {
+        Code = ExitCodeRefused;
+        Line = NotStartedLine;
+    }
+    std::fflush(stdout);
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(Line.size()), Line.data());
+    Stop(Code);
+}
+
 [[noreturn]] void ExitInputEnded() {
     MachineEntry Entry;
     std::fflush(stdout);

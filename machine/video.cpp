@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "machine/private/attach.h"
+#include "machine/private/run.h"
 
 namespace dialogkit {
 // ---- device state ----
@@ -45,6 +46,7 @@ const uint8_t (&VideoPalette())[16][3] {
 
 // Change notification: presentation compares counts to see new pixels.
 void VideoTouched() {
+    MachineCheckThread();
     ChangeCount.fetch_add(1, std::memory_order_relaxed);
     if (ActiveWatch) ActiveWatch->VideoChanged();
 }

@@ -3,14 +3,18 @@
 // start-up, then the program's body.
 #include "dialogkit/program.h"
 
+#include <exception>
+#include <string>
+
 #include "dialogkit/graph.h"
+#include "dialogkit/machine.h"
+#include "dialogkit/mouse.h"
+#include "dialogkit/toolkit.h"
 #include "host/backend.h"
 #include "machine/boot.h"
-#include "dialogkit/machine.h"
+#include "machine/exitcodes.h"
 #include "machine/settings.h"
-#include "dialogkit/mouse.h"
 #include "script/player.h"
-#include "dialogkit/toolkit.h"
 
 using namespace dialogkit;
 
@@ -44,10 +48,21 @@ void StartMachine(const char* Name) {
 }
 
 void RunProgram(const char* Name, const char* DriverPath, void (*Body)()) {
+    if (!Body) MachineRefuse("dialogkit: RunProgram was given no Body (a null function)");
     StartMachine(Name); // run-time, heap, keyboard and console
     GraphicsDefaults(); // the graphics library's start-of-program state
     InitMouse();        // detect and configure the mouse driver
     ToolkitDriverPath = DriverPath;
-    Body();
+    // An exception out of Body ends the program through the stop path, with
+    // its text, rather than abort past the trace, screenshot and terminal.
+    try {
+        Body();
+    } catch (const std::exception& Error) {
+        MachineFail(ExitCodeProgramFault,
+                    std::string("dialogkit: the program ended on an exception: ") + Error.what());
+    } catch (...) {
+        MachineFail(ExitCodeProgramFault,
+                    "dialogkit: the program ended on an exception (not a std::exception)");
+    }
     MachineExit(0);
 }

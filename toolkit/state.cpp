@@ -6,8 +6,10 @@
 
 #include "dialogkit/graph.h"
 #include "dialogkit/heap.h"
+#include "dialogkit/machine.h"
 #include "dialogkit/mouse.h"
 #include "dialogkit/toolkit.h"
+#include "machine/exitcodes.h"
 #include "toolkit/internal.h"
 
 using namespace dialogkit;
@@ -29,7 +31,8 @@ ShortString MakeShortString(std::string_view Text) {
     ShortString S;
     std::size_t Length = Text.size() < sizeof S.Chars ? Text.size() : sizeof S.Chars;
     S.Length = static_cast<uint8_t>(Length);
-    std::memcpy(S.Chars, Text.data(), Length);
+    // An empty view may hold a null pointer, which memcpy must never get.
+    if (Length > 0) std::memcpy(S.Chars, Text.data(), Length);
     return S;
 }
 
@@ -40,10 +43,14 @@ std::string_view ShortStringText(const ShortString& S) {
 
 // An index outside a table, or a table used before InitToolkit, is a fault
 // of the caller: stop before touching memory that is not the table's.
+// The program ends through the stop path, so its trace, screenshot and
+// terminal are looked after as at any other end.
 void SlotOutOfRange(int Slot, int Slots) {
-    std::fprintf(stderr, "toolkit: slot %d outside table of %d slots (or table not allocated)\n",
-                 Slot, Slots);
-    std::abort();
+    char Line[96];
+    std::snprintf(Line, sizeof Line,
+                  "toolkit: slot %d outside table of %d slots (or table not allocated)", Slot,
+                  Slots);
+    MachineFail(ExitCodeProgramFault, Line);
 }
 
 // Strict on all four sides, in signed 32-bit arithmetic.

@@ -53,6 +53,37 @@ struct FaultCase {
 
 const std::string Prompt = "type D\nkey Enter\n";
 
+const char* const Misuse = MISUSE_PATH;
+const char* const NotStarted =
+    "dialogkit: RunProgram was not called: a program's main must call "
+    "RunProgram(Name, DriverPath, Body) and use the toolkit only inside Body\n";
+const char* const SecondThread = "dialogkit: a call from a second thread: a program calls "
+                                 "dialogkit only from the thread that called RunProgram\n";
+
+// A misuse run: the scenario, a trace and a screenshot asked for.
+std::map<std::string, std::string> Misusing(const char* Scenario) {
+    return {{"MISUSE", Scenario},
+            {"DIALOGKIT_TRACE", "trace.txt"},
+            {"DIALOGKIT_SCREENSHOT", "end.png"}};
+}
+
+// The stop path ran in full: the start-up's lines in the trace (nothing
+// buffered was lost) and the screenshot written.
+void StoppedInFull(const Scratch& S, const ProgramRun& R) {
+    EXPECT_GT(Lines(R.Trace), 6u) << R.Trace;
+    EXPECT_EQ(ReadAll(S.Path("end.png")).substr(0, 4), "\x89PNG");
+}
+
+// Nothing was started: no trace, no screenshot.
+void NothingStarted(const Scratch& S, const ProgramRun&) {
+    EXPECT_FALSE(std::filesystem::exists(S.Path("trace.txt")));
+    EXPECT_FALSE(std::filesystem::exists(S.Path("end.png")));
+}
+
+// Runs one case in a folder of its own (with the build's driver file,
+// unless the case is about that file) and checks its answer.
+void Check(const FaultCase& C);
+
 TEST(Faults, EachFaultGetsItsAnswer) {
     RunEdges Hangup, Quit, Term, Pipe, NoStdout, NoStderr, Bytes, Nul;
     Hangup.StdinStaysOpen = Quit.StdinStaysOpen = Term.StdinStaysOpen = true;
@@ -264,25 +295,175 @@ TEST(Faults, EachFaultGetsItsAnswer) {
          nullptr,
          {}},
     };
-    for (const FaultCase& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        Scratch S;
-        if (std::string(C.Name).find("driver file") == std::string::npos)
-            S.Write("vga16.drv", GoodDriverText());
-        for (const auto& [Name, Text] : C.Files) S.Write(Name, Text);
-        const ProgramRun R = RunProgramAt(S.Dir(), C.Program, C.Env, C.Edges);
-        EXPECT_EQ(R.ExitCode, C.Code) << R.Stderr;
-        if (C.Stdout) {
-            EXPECT_EQ(R.Stdout, C.Stdout);
-        }
-        if (C.Stderr) {
-            EXPECT_EQ(R.Stderr, C.Stderr);
-        }
-        if (C.TraceEnd) {
-            EXPECT_EQ(LastLine(R.Trace), C.TraceEnd);
-        }
-        if (C.Check) C.Check(S, R);
+    for (const FaultCase& C : Cases) Check(C);
+}
+
+// A program of its own that misuses the library: each misuse ends through
+// the stop path with one line and a documented code.
+TEST(Faults, EachMisuseEndsThroughTheStopPathWithOneLine) {
+    const FaultCase Cases[] = {
+        {"an index outside a table",
+         Misuse,
+         Misusing("index0"),
+         {},
+         {},
+         6,
+         "",
+         "toolkit: slot 0 outside table of 41 slots (or table not allocated)\n",
+         "exit 6\n",
+         StoppedInFull},
+        {"a table before InitToolkit",
+         Misuse,
+         Misusing("unallocated"),
+         {},
+         {},
+         6,
+         "",
+         "toolkit: slot 1 outside table of 41 slots (or table not allocated)\n",
+         "exit 6\n",
+         {}},
+        {"an exception out of Body",
+         Misuse,
+         Misusing("throw"),
+         {},
+         {},
+         6,
+         "",
+         "dialogkit: the program ended on an exception: the disk is on fire\n",
+         "exit 6\n",
+         StoppedInFull},
+        {"an int thrown out of Body",
+         Misuse,
+         Misusing("throwint"),
+         {},
+         {},
+         6,
+         "",
+         "dialogkit: the program ended on an exception (not a std::exception)\n",
+         "exit 6\n",
+         {}},
+        {"CreateWindow before RunProgram",
+         Misuse,
+         Misusing("early-window"),
+         {},
+         {},
+         2,
+         "",
+         NotStarted,
+         nullptr,
+         NothingStarted},
+        {"a table before RunProgram",
+         Misuse,
+         Misusing("early-button"),
+         {},
+         {},
+         2,
+         "",
+         NotStarted,
+         nullptr,
+         NothingStarted},
+        {"MachineExit before RunProgram",
+         Misuse,
+         Misusing("early-exit"),
+         {},
+         {},
+         2,
+         "",
+         NotStarted,
+         nullptr,
+         NothingStarted},
+        {"RunProgram without a Body",
+         Misuse,
+         Misusing("nobody"),
+         {},
+         {},
+         2,
+         "",
+         "dialogkit: RunProgram was given no Body (a null function)\n",
+         nullptr,
+         NothingStarted},
+        {"RunProgram inside Body",
+         Misuse,
+         Misusing("again"),
+         {},
+         {},
+         2,
+         "",
+         "dialogkit: RunProgram was called again: a program calls it once, from its main\n",
+         "exit 2\n",
+         {}},
+        {"a machine call from a second thread",
+         Misuse,
+         Misusing("thread"),
+         {},
+         {},
+         2,
+         "",
+         SecondThread,
+         "exit 2\n",
+         StoppedInFull},
+        {"drawing from a second thread",
+         Misuse,
+         Misusing("thread-draw"),
+         {},
+         {},
+         2,
+         "",
+         SecondThread,
+         "exit 2\n",
+         StoppedInFull},
+        {"MachineExit from a second thread",
+         Misuse,
+         Misusing("thread-exit"),
+         {},
+         {},
+         7,
+         "",
+         "",
+         "exit 7\n",
+         StoppedInFull},
+        {"MachineExit(256)",
+         Misuse,
+         Misusing("exit256"),
+         {},
+         {},
+         2,
+         "",
+         "dialogkit: MachineExit(256): an exit code is 0 to 255\n",
+         "exit 2\n",
+         {}},
+        {"MachineExit(-1)",
+         Misuse,
+         Misusing("exit-1"),
+         {},
+         {},
+         2,
+         "",
+         "dialogkit: MachineExit(-1): an exit code is 0 to 255\n",
+         "exit 2\n",
+         {}},
+    };
+    for (const FaultCase& C : Cases) Check(C);
+}
+
+void Check(const FaultCase& C) {
+    SCOPED_TRACE(C.Name);
+    Scratch S;
+    if (std::string(C.Name).find("driver file") == std::string::npos)
+        S.Write("vga16.drv", GoodDriverText());
+    for (const auto& [Name, Text] : C.Files) S.Write(Name, Text);
+    const ProgramRun R = RunProgramAt(S.Dir(), C.Program, C.Env, C.Edges);
+    EXPECT_EQ(R.ExitCode, C.Code) << R.Stderr;
+    if (C.Stdout) {
+        EXPECT_EQ(R.Stdout, C.Stdout);
     }
+    if (C.Stderr) {
+        EXPECT_EQ(R.Stderr, C.Stderr);
+    }
+    if (C.TraceEnd) {
+        EXPECT_EQ(LastLine(R.Trace), C.TraceEnd);
+    }
+    if (C.Check) C.Check(S, R);
 }
 
 // A valid script of 16 MiB loads in a small multiple of its size, and one

@@ -65,7 +65,9 @@ ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
 ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
                         std::map<std::string, std::string> Env, const RunEdges& Edges,
                         bool AsNobody) {
-    std::string Exe = std::string(DIALOGKIT_BIN_DIR) + "/" + Program;
+    std::string Exe = Program.find('/') == std::string::npos
+                          ? std::string(DIALOGKIT_BIN_DIR) + "/" + Program
+                          : Program;
     if (AsNobody) {
         // The build folder may be closed to other users (a checkout in a
         // mode-700 folder): run a copy that lies in the open scratch folder.

@@ -29,7 +29,7 @@ class Scratch {
 // The driver file the build writes.
 std::string GoodDriverText();
 
-// Runs the program (dialogdemo or placeprompt) in Folder with only the
+// Runs the program (dialogdemo or placeprompt, or the path of another) in Folder with only the
 // settings in Env plus DIALOGKIT_DISPLAY=headless, standard input empty.
 // AsNobody runs it as an unprivileged user (so a mode-000 file is
 // unreadable even when the tests run as root). A run still going after a

@@ -106,11 +106,20 @@ TEST_F(ToolkitTest, CreatesBeyondTheLimitAreRefused) {
     WindowCount = 0;
 }
 
-// An index outside a table stops the process instead of reaching past it.
+// An index outside a table stops the process through the stop path (exit
+// code 6) instead of reaching past it.
 TEST_F(ToolkitTest, IndexOutsideTableStops) {
-    EXPECT_DEATH(Buttons[42].State = 1, "outside table");
-    EXPECT_DEATH(Windows[0].X1 = 1, "outside table");
-    EXPECT_DEATH(TextFields[21].X1 = 1, "outside table");
+    EXPECT_EXIT(Buttons[42].State = 1, testing::ExitedWithCode(6), "outside table");
+    EXPECT_EXIT(Windows[0].X1 = 1, testing::ExitedWithCode(6), "outside table");
+    EXPECT_EXIT(TextFields[21].X1 = 1, testing::ExitedWithCode(6), "outside table");
+}
+
+// An empty view may carry a null pointer: nothing is copied from it (the
+// sanitizer build catches a null handed to memcpy).
+TEST_F(ToolkitTest, AnEmptyViewMakesAnEmptyString) {
+    const ShortString S = MakeShortString(std::string_view{});
+    EXPECT_EQ(S.Length, 0);
+    EXPECT_EQ(ShortStringText(MakeShortString(std::string_view("abc", 2))), "ab");
 }
 
 // Sums are 16-bit: a close box whose right bound X1 + 18 wraps negative

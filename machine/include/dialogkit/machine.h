@@ -5,11 +5,21 @@
 // screenshot and the trace's "exit N" line when they are asked for. The
 // start-up of the machine is in boot.h.
 #pragma once
+#include <string_view>
 
-// The one stop path of the machine.
+// The one stop path of the machine. Code is 0 to 255; another is refused
+// with one line on standard error and exit code 2.
 [[noreturn]] void MachineExit(int Code);
 
 // The run-time library's error stop: one line on standard output
 // ("Runtime error 203: heap overflow", "Runtime error 100: console input
 // ended"), then MachineExit(Code).
 [[noreturn]] void RunError(int Code);
+
+namespace dialogkit {
+// A fault the library cannot answer in a call's result (an index outside a
+// toolkit table, an exception out of the program's body, a misuse): Line on
+// standard error, then the stop path with Code. Before RunProgram it ends
+// with RunProgram's line and exit code 2 instead.
+[[noreturn]] void MachineFail(int Code, std::string_view Line);
+} // namespace dialogkit

@@ -15,7 +15,10 @@
 // machine call belongs inside Body (or what it calls): one made before
 // RunProgram, or in a main that never calls it, ends the program at once
 // with "dialogkit: RunProgram was not called: ..." on standard error and
-// exit code 2. See docs/program.md.
+// exit code 2; so does a call from a thread other than the one that called
+// RunProgram (MachineExit excepted). An exception out of Body ends the
+// program through the stop path with its text and exit code 6. See
+// docs/program.md.
 #pragma once
 #include "dialogkit/graph.h"
 
