@@ -5,6 +5,7 @@
 BUILD     ?= build
 ASAN      ?= build-asan
 FUZZ      ?= build-fuzz
+CLANG     ?= build-clang
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR    ?= OFF
 CMAKEFLAGS ?=
@@ -15,7 +16,7 @@ WEBDIR    ?= $(abspath $(BUILD))/web
 # on the PATH.
 WEBENV    := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all setup setup-test configure build run placeprompt test test-asan bench fuzz format \
+.PHONY: all setup setup-test configure build run placeprompt test test-asan bench fuzz clang format \
         clean web test-web
 
 all: build
@@ -72,12 +73,20 @@ bench: setup-test build
 	@bash tools/bench.sh $(BUILD)
 
 fuzz: setup
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIALOGKIT_FUZZ=ON
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIALOGKIT_FUZZ=ON \
+	    -DDIALOGKIT_WERROR=$(WERROR) $(CMAKEFLAGS)
 	cmake --build $(FUZZ) -j $(JOBS)
 	@bash tools/fuzz.sh $(FUZZ)
+
+# The libraries and programs built with clang++ as a user would build them
+# (g++ builds everything else; the fuzz build is clang's too).
+clang: setup
+	CC=clang CXX=clang++ cmake -S . -B $(CLANG) -DCMAKE_BUILD_TYPE=Release -DDIALOGKIT_WERROR=$(WERROR) \
+	    -DDIALOGKIT_BUILD_TESTS=OFF -DDIALOGKIT_BUILD_BENCHMARKS=OFF -DDIALOGKIT_BUILD_FUZZERS=OFF $(CMAKEFLAGS)
+	cmake --build $(CLANG) -j $(JOBS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(WEBBUILD)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(CLANG) $(WEBBUILD)
