@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dialogkit/exitcodes.h"
 #include "dialogkit/intr.h"
 #include "dialogkit/machine.h"
-#include "machine/exitcodes.h"
 #include "machine/private/attach.h"
 #include "machine/private/clock.h"
 #include "machine/private/heap.h"

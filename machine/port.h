@@ -123,7 +123,7 @@ bool KeyBufferPutExtended(uint8_t Scan);
 // The window was closed: the program ends at once with exit code 255.
 [[noreturn]] void ExitHostClosed();
 // An output file (a `shot`, the recording) could not be written: the run
-// goes on, and a normal end becomes exit code 4 (machine/exitcodes.h).
+// goes on, and a normal end becomes exit code 4 (<dialogkit/exitcodes.h>).
 void MachineOutputFailed();
 // A stop another thread asked for is made now when this is the main thread
 // (called from waits that hold no machine entry, such as a paced script).

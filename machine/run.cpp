@@ -15,8 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "dialogkit/exitcodes.h"
 #include "machine/boot.h"
-#include "machine/exitcodes.h"
 #include "machine/machine.h"
 #include "machine/port.h"
 #include "machine/private/attach.h"

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "machine/exitcodes.h"
+#include "dialogkit/exitcodes.h"
 #include "machine/machine.h"
 #include "machine/private/attach.h"
 #include "machine/private/run.h"

@@ -6,13 +6,13 @@
 #include <exception>
 #include <string>
 
+#include "dialogkit/exitcodes.h"
 #include "dialogkit/graph.h"
 #include "dialogkit/machine.h"
 #include "dialogkit/mouse.h"
 #include "dialogkit/toolkit.h"
 #include "host/backend.h"
 #include "machine/boot.h"
-#include "machine/exitcodes.h"
 #include "machine/settings.h"
 #include "script/player.h"
 

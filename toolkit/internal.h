@@ -38,19 +38,6 @@ void StoreControl(ControlRec& Slot, int16_t X1, int16_t Y1, int16_t X2, int16_t 
 void WaitForRelease();
 } // namespace dialogkit
 
-// ---- drawing recipes (callers bracket them with HidePointer/ShowPointer) ----
-void DrawWindowFace(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_view Title);
-void DrawButtonFace(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_view Caption);
-namespace dialogkit {
-enum class ButtonLook { Raised, Sunken };
-} // namespace dialogkit
-void DrawButtonEdges(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, dialogkit::ButtonLook Look);
-
-// ---- the three steps of the event pass ----
-void PollButtons();
-void PollCloseBoxes();
-void EditTextFields();
-
 namespace dialogkit {
 // ---- what the machine is told (report.cpp) ----
 // A created or redrawn button, a window's close box: the machine now knows

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dialogkit/exitcodes.h"
 #include "dialogkit/graph.h"
 #include "dialogkit/heap.h"
 #include "dialogkit/machine.h"
 #include "dialogkit/mouse.h"
 #include "dialogkit/toolkit.h"
-#include "machine/exitcodes.h"
 #include "toolkit/internal.h"
 
 using namespace dialogkit;

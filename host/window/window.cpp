@@ -21,6 +21,7 @@
 #include <mutex>
 #include <string>
 
+#include "dialogkit/exitcodes.h"
 #include "dialogkit/machine.h"
 #include "host/backend.h"
 #include "host/convert.h"
@@ -30,7 +31,6 @@
 #include "host/window/sdl_api.h"
 #include "host/window/xerrors.h"
 #include "machine/cp437.h"
-#include "machine/exitcodes.h"
 #include "machine/settings.h"
 #include "machine/video.h"
 #include "script/record.h"

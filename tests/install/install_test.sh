@@ -16,7 +16,7 @@ cmake --install "$Build" --prefix "$T/prefix" > "$T/install.log" || fail "cmake 
 # Only the public headers, under include/dialogkit.
 Headers=$(cd "$T/prefix/include" && find . -type f | sort | tr '\n' ' ')
 [ "$(ls "$T/prefix/include")" = dialogkit ] || fail "include/ holds more than dialogkit/"
-for H in dialogkit.h version.h program.h toolkit.h graph.h mouse.h; do
+for H in dialogkit.h version.h program.h toolkit.h graph.h mouse.h exitcodes.h; do
     [ -f "$T/prefix/include/dialogkit/$H" ] || fail "no include/dialogkit/$H"
 done
 [ -f "$T/prefix/share/dialogkit/vga16.drv" ] || fail "no share/dialogkit/vga16.drv"
@@ -28,12 +28,15 @@ Pc=$(find "$Prefix" -name dialogkit.pc) && [ -n "$Pc" ] || fail "no dialogkit.pc
 export PKG_CONFIG_PATH=${Pc%/dialogkit.pc}
 unset PKG_CONFIG_LIBDIR
 
-# pkg-config names every library and what they need.
-Libs=$(pkg-config --static --libs dialogkit) || fail "pkg-config --static --libs"
-echo "pkg-config --static --libs: $Libs"
-for L in dialogkit_startup dialogkit_host dialogkit_script dialogkit_toolkit dialogkit_graphics \
-         dialogkit_mouse dialogkit_machine z pthread dl; do
-    [[ " $Libs " == *" -l$L "* ]] || fail "pkg-config --static --libs lacks -l$L"
+# pkg-config names every library and what they need, with --static or
+# without (the libraries are static either way).
+for Static in "" --static; do
+    Libs=$(pkg-config $Static --libs dialogkit) || fail "pkg-config $Static --libs"
+    echo "pkg-config $Static --libs: $Libs"
+    for L in dialogkit_startup dialogkit_host dialogkit_script dialogkit_toolkit dialogkit_graphics \
+             dialogkit_mouse dialogkit_machine z pthread dl; do
+        [[ " $Libs " == *" -l$L "* ]] || fail "pkg-config $Static --libs lacks -l$L"
+    done
 done
 [ "$(pkg-config --modversion dialogkit)" = "$(sed -n 's/^#define DIALOGKIT_VERSION_\(MAJOR\|MINOR\|PATCH\) \([0-9]*\)/\2/p' "$Source/startup/include/dialogkit/version.h" | paste -sd.)" ] ||
     fail "pkg-config version differs from version.h"
@@ -49,12 +52,25 @@ printf 'cmake_minimum_required(VERSION 3.25)\nproject(v CXX)\nfind_package(dialo
 cmake -S "$T/v" -B "$T/v/b" -DCMAKE_PREFIX_PATH="$Prefix" > /dev/null 2>&1 &&
     fail "find_package(dialogkit 9.0) accepted"
 
-# pkg-config, one compiler line.
+# pkg-config, one compiler line, as the README gives it.
 mkdir -p "$T/pc"
 # shellcheck disable=SC2046
 "$Cxx" -std=c++20 -O1 -o "$T/pc/okaydialog" "$Source/examples/okaydialog/okaydialog.cpp" \
-       $(pkg-config --cflags dialogkit) $(pkg-config --static --libs dialogkit) ||
+       $(pkg-config --cflags --libs dialogkit) ||
     fail "pkg-config build"
+
+# Every global name the libraries define (tests/names/allowed.txt) is
+# declared by the umbrella header, and so are the exit codes.
+{
+    echo '#include <dialogkit/dialogkit.h>'
+    echo 'namespace check {'
+    grep -v '^#' "$Source/tests/names/allowed.txt" | grep -v '^$' | sed 's/.*/using ::&;/'
+    echo 'static_assert(dialogkit::ExitCodeNormal == 0 && dialogkit::ExitCodeStopped == 255);'
+    echo '}'
+} > "$T/names.cpp"
+# shellcheck disable=SC2046
+"$Cxx" -std=c++20 -fsyntax-only "$T/names.cpp" $(pkg-config --cflags dialogkit) 2> "$T/names.log" ||
+    { grep error "$T/names.log"; fail "the installed headers lack names the libraries define"; }
 
 # Both, run from an empty folder: the driver file comes from the moved prefix.
 Expected=$(printf 'hello\ntyped: Ada Lovelace')

@@ -57,8 +57,10 @@ struct ControlRec {
 constexpr int16_t MaxControls = 40; // windows and buttons a program may create
 
 // ---- toolkit state ----
-extern dialogkit::SlotTable<ControlRec, dialogkit::ControlSlots> Buttons; // heap block, allocated first
-extern dialogkit::SlotTable<ControlRec, dialogkit::ControlSlots> Windows; // heap block, allocated second
+extern dialogkit::SlotTable<ControlRec, dialogkit::ControlSlots>
+    Buttons; // heap block, allocated first
+extern dialogkit::SlotTable<ControlRec, dialogkit::ControlSlots>
+    Windows; // heap block, allocated second
 extern int16_t WindowCount, ButtonCount;
 extern uint16_t MouseX, MouseY; // pointer snapshot, as GetMouse last gave it
 extern uint16_t MouseButtons;   // button mask; only the value 1 counts as a press
@@ -81,3 +83,19 @@ void CreateButton(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_vi
 void CreateTextField(int16_t X1, int16_t X2, int16_t Y);
 void ProcessEvents();
 void RedrawAll();
+
+// ---- drawing recipes (callers bracket them with HidePointer/ShowPointer) ----
+// A window's face: the frame, the title bar with Title and the close box.
+void DrawWindowFace(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_view Title);
+// A push button's face, raised, with Caption centred.
+void DrawButtonFace(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_view Caption);
+namespace dialogkit {
+enum class ButtonLook { Raised, Sunken };
+} // namespace dialogkit
+// Only a button's edges, raised or sunken (a press and its release).
+void DrawButtonEdges(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, dialogkit::ButtonLook Look);
+
+// ---- the three steps of ProcessEvents, in its order ----
+void PollButtons();
+void PollCloseBoxes();
+void EditTextFields();
