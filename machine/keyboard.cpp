@@ -4,6 +4,7 @@
 #include "dialogkit/keyboard.h"
 
 #include <cstdio>
+#include <string>
 
 #include "dialogkit/machine.h"
 #include "machine/boot.h"
@@ -36,9 +37,15 @@ static void BufferPut(uint8_t Code) {
     KeyCount++;
 }
 
-bool KeyBufferPut(uint8_t Code) {
+// A key into the buffer, unreported; false when it is full.
+static bool BufferTake(uint8_t Code) {
     if (KeyCount >= KeyBufferSize) return false;
     BufferPut(Code);
+    return true;
+}
+
+bool KeyBufferPut(uint8_t Code) {
+    if (!BufferTake(Code)) return false;
     if (const InputWatch* Watch = ActiveInputWatch()) Watch->Key(Code);
     return true;
 }
@@ -172,6 +179,18 @@ void InputKey(uint8_t Code) {
 
 void InputExtendedKey(uint8_t Scan) {
     if (ActiveInput().TakesHostEvents) KeyBufferPutExtended(Scan);
+}
+
+void InputPaste(std::string_view Keys) {
+    std::string Taken;
+    if (ActiveInput().TakesHostEvents)
+        for (char C : Keys)
+            if (BufferTake(static_cast<uint8_t>(C))) Taken += C;
+    const InputWatch* Watch = ActiveInputWatch();
+    if (Watch && Watch->Paste)
+        Watch->Paste(Taken);
+    else if (Watch)
+        for (char C : Taken) Watch->Key(static_cast<uint8_t>(C));
 }
 
 void InputCtrlBreak() {

@@ -4,6 +4,7 @@
 // through these tables, never by name.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace dialogkit {
 class MachineEntry;
@@ -88,6 +89,9 @@ void InputReleaseAll();
 // One keystroke into the type-ahead buffer (extended keys: 0 then scan code).
 void InputKey(uint8_t Code);
 void InputExtendedKey(uint8_t Scan);
+// Keys pasted in one go (a clipboard): each into the type-ahead buffer as
+// InputKey puts it, reported to the watch as one paste.
+void InputPaste(std::string_view Keys);
 // Ctrl-Break, noted now and acted on at the next key read.
 void InputCtrlBreak();
 // Is the pointer shown (the driver's visibility counter at 0)?
@@ -105,6 +109,10 @@ struct InputWatch {
     void (*CtrlBreak)();
     void (*Pointer)(int X, int Y);
     void (*Button)(int Bit, bool Down);
+    // The keys of one paste that found room in the buffer (perhaps none),
+    // reported here in place of one Key report each. May be null: each is
+    // then reported as a Key.
+    void (*Paste)(std::string_view Keys);
 };
 // Reports go to Watch from now on; null: to nobody.
 void MachineWatchInput(const InputWatch* Watch);
@@ -122,6 +130,12 @@ bool KeyBufferPutExtended(uint8_t Scan);
 [[noreturn]] void ExitInputEnded();
 // The window was closed: the program ends at once with exit code 255.
 [[noreturn]] void ExitHostClosed();
+// The connection to the display broke: the program ends at once with
+// ExitCodeDisplayLost (the backend has said so on standard error).
+[[noreturn]] void ExitDisplayLost();
+// Why the run ends, for a recording's last line, once its stop has begun:
+// "the window was closed", "the display was lost", else "the program ended".
+const char* MachineEndCause();
 // An output file (a `shot`, the recording) could not be written: the run
 // goes on, and a normal end becomes exit code 4 (<dialogkit/exitcodes.h>).
 void MachineOutputFailed();

@@ -322,8 +322,21 @@ namespace dialogkit {
     MachineExit(ExitCodeInputEnded);
 }
 
+// Why the run ends, for MachineEndCause.
+static const char* EndCause = "the program ended";
+
 [[noreturn]] void ExitHostClosed() {
+    EndCause = "the window was closed";
     MachineExit(ExitCodeStopped);
+}
+
+[[noreturn]] void ExitDisplayLost() {
+    EndCause = "the display was lost";
+    MachineExit(ExitCodeDisplayLost);
+}
+
+const char* MachineEndCause() {
+    return EndCause;
 }
 
 } // namespace dialogkit

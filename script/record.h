@@ -9,9 +9,20 @@
 // 100 ms (the latest position), and always before a button or key.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "machine/port.h"
+
 namespace dialogkit {
+// The recorder attached to a run (the start-up does it for DIALOGKIT_RECORD
+// where a display shows the run): the display to attach in place of
+// Display. It passes every call on; the recording starts when graphics mode
+// first comes on, takes what the machine's input watch reports, and ends
+// with the run, saying why.
+const Backend& RecordSession(const Backend& Display, const std::string& Path);
+
+// ---- writing the script (the session above, and tests) ----
 // Starts writing to Path. False (nothing recorded) when it cannot be opened.
 bool RecordStart(const char* Path, const char* Program);
 bool RecordActive();

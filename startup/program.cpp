@@ -15,6 +15,7 @@
 #include "machine/boot.h"
 #include "machine/settings.h"
 #include "script/player.h"
+#include "script/record.h"
 
 using namespace dialogkit;
 
@@ -29,7 +30,10 @@ static void AttachHost() {
     const bool WindowWorks = AskWindow && Window && Window->DisplayAvailable();
     const bool UseWindow = Settings.Display == DisplayChoice::Window || WindowWorks;
     const bool Shown = UseWindow && WindowWorks;
-    MachineAttachDisplay(Shown ? *Window : HeadlessBackend(), !UseWindow || WindowWorks, Shown);
+    const Backend& Display = !Shown                    ? HeadlessBackend()
+                             : Settings.Record.empty() ? *Window
+                                                       : RecordSession(*Window, Settings.Record);
+    MachineAttachDisplay(Display, !UseWindow || WindowWorks, Shown);
     if (!Settings.Script.empty())
         PlayerPaceToWall(UseWindow);
     else

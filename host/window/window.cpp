@@ -1,6 +1,6 @@
 // window.cpp - the window backend: the framebuffer in an SDL2 window,
 // the host mouse and keyboard as the machine's input, the host's own keys
-// (fullscreen, screenshot, paste), and the session recorder.
+// (fullscreen, screenshot, paste).
 //
 // SDL2 is not linked: every call goes through the table of
 // sdl_api.h, loaded the first time a display is asked for.
@@ -33,7 +33,6 @@
 #include "machine/cp437.h"
 #include "machine/settings.h"
 #include "machine/video.h"
-#include "script/record.h"
 
 namespace dialogkit {
 // ---- the host display ----
@@ -72,11 +71,7 @@ constexpr uint64_t PumpGapUs = 250; // at most this long between takes
 constexpr int IdleWaitMs = 200;
 
 // ---- input ----
-static bool QuitAsked = false;      // window closed or quit signal
-static uint64_t RecordOriginUs = 0; // when the recording started
-static const char* RecordEnd = "the program ended";
-static bool Pasting = false;   // keys taken in now are a paste's
-static std::string PasteTaken; // the keys of the paste the buffer took
+static bool QuitAsked = false; // window closed or quit signal
 
 // Microseconds on a steady clock.
 static uint64_t NowUs() {
@@ -85,19 +80,13 @@ static uint64_t NowUs() {
                                      .count());
 }
 
-// The recording's time: real milliseconds since it started.
-static uint64_t RecordMs() {
-    return (NowUs() - RecordOriginUs) / 1000;
-}
-
 // ---- display ----
 // The X connection broke (found inside an SDL call): the run ends through
 // the stop path with a code of its own, and SDL is not called again.
 [[noreturn]] static void DisplayGone() {
     DisplayLost = true;
-    RecordEnd = "the display was lost";
     std::fprintf(stderr, "dialogkit: the connection to the display was lost\n");
-    MachineExit(ExitCodeDisplayLost);
+    ExitDisplayLost();
 }
 
 // An environment variable that is set and not empty.
@@ -285,19 +274,6 @@ static int64_t PresentDueIn(uint64_t Now) {
     return Due > Now ? static_cast<int64_t>(Due - Now) : 0;
 }
 
-// ---- the recording: what the machine took in, whatever its source ----
-static void RecordTakenKey(uint8_t Code) {
-    if (Pasting)
-        PasteTaken += static_cast<char>(Code);
-    else
-        RecordKey(RecordMs(), Code);
-}
-
-static constinit const InputWatch Recorder = {
-    RecordTakenKey, [](uint8_t Scan) { RecordExtendedKey(RecordMs(), Scan); },
-    [] { RecordCtrlBreak(RecordMs()); }, [](int X, int Y) { RecordPointer(RecordMs(), X, Y); },
-    [](int Bit, bool Down) { RecordButton(RecordMs(), Bit, Down); }};
-
 // ---- mouse ----
 // A window position to the screen pixel under it, into the machine.
 static void PointerAt(int WindowX, int WindowY) {
@@ -319,18 +295,15 @@ static void TypeKeys(const std::string& Keys) {
     for (char C : Keys) InputKey(static_cast<uint8_t>(C));
 }
 
-// The clipboard as typed keys (an empty string when it holds no text). The
-// recording gets the keys the type-ahead buffer took, as `type` lines.
+// The clipboard as typed keys (an empty string when it holds no text), in
+// one paste: a recording gets the keys the type-ahead buffer took as `type`
+// lines.
 static void PasteClipboard() {
     char* Text = Sdl.GetClipboardText();
     if (!Text) return;
     const std::string Keys = PasteToKeys(Text);
     Sdl.free(Text);
-    Pasting = true;
-    PasteTaken.clear();
-    for (char C : Keys) InputKey(static_cast<uint8_t>(C));
-    Pasting = false;
-    RecordPaste(RecordMs(), PasteTaken);
+    InputPaste(Keys);
 }
 
 // Alt+Enter or F11: desktop fullscreen (the picture letterboxed at the
@@ -479,12 +452,10 @@ static void WindowPoll(bool MayWait) {
     while (Sdl.PeepEvents(&Event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
         HandleEvent(Event);
     if (QuitAsked) {
-        RecordEnd = "the window was closed";
         Lock.unlock();
         ExitHostClosed();
     }
     if (!Window) return;
-    RecordTick(RecordMs());
     Present(NowUs(), false);
 }
 
@@ -563,18 +534,6 @@ static void WindowOpen(const char* Name) {
     UpdateLayout();
     UpdateRefresh();
     Sdl.StartTextInput();
-    // The recording starts with the first window: the script's time 0.
-    const char* RecordPath = Settings.Record.c_str();
-    if (RecordPath && *RecordPath && !RecordActive()) {
-        RecordOriginUs = NowUs();
-        if (RecordStart(RecordPath, Name))
-            MachineWatchInput(&Recorder);
-        else {
-            std::fprintf(stderr, "DIALOGKIT_RECORD: cannot write %s: %s\n",
-                         EscapeSetting(RecordPath).c_str(), std::strerror(errno));
-            MachineOutputFailed();
-        }
-    }
     TextureStale = Redraw = true;
     CursorShown = Sdl.ShowCursor(SDL_QUERY) == SDL_ENABLE;
     Present(NowUs(), true);
@@ -583,7 +542,6 @@ static void WindowOpen(const char* Name) {
 static void WindowClose() {
     std::lock_guard<std::recursive_mutex> Lock(WindowLock);
     if (!Window || DisplayLost) return;
-    RecordTick(RecordMs());
     Sdl.StopTextInput();
     DestroyWindow();
     FitPending = false;
@@ -592,14 +550,6 @@ static void WindowClose() {
 static void WindowShutdown() {
     std::lock_guard<std::recursive_mutex> Lock(WindowLock);
     WindowClose();
-    if (RecordActive()) {
-        MachineWatchInput(nullptr);
-        // A failed write has been reported, and has set the exit code, as it
-        // happened; only the closing can fail here.
-        if (!RecordStop(RecordEnd))
-            std::fprintf(stderr,
-                         "DIALOGKIT_RECORD: the recording could not be written completely\n");
-    }
     // With the connection gone, SDL's own teardown would only fail again.
     if (DisplayState == 1 && !DisplayLost) Sdl.Quit();
     DisplayState = -1;

@@ -29,18 +29,24 @@ void Report(const std::string& What) {
     Reported.push_back(What);
 }
 const InputWatch Watch = {
-    [](uint8_t Code) { Report("key " + std::to_string(Code)); },
-    [](uint8_t Scan) { Report("extended " + std::to_string(Scan)); }, [] { Report("break"); },
-    [](int X, int Y) { Report("pointer " + std::to_string(X) + " " + std::to_string(Y)); },
-    [](int Bit, bool Down) { Report("button " + std::to_string(Bit) + (Down ? " down" : " up")); }};
+    .Key = [](uint8_t Code) { Report("key " + std::to_string(Code)); },
+    .ExtendedKey = [](uint8_t Scan) { Report("extended " + std::to_string(Scan)); },
+    .CtrlBreak = [] { Report("break"); },
+    .Pointer = [](int X,
+                  int Y) { Report("pointer " + std::to_string(X) + " " + std::to_string(Y)); },
+    .Button = [](int Bit,
+                 bool Down) { Report("button " + std::to_string(Bit) + (Down ? " down" : " up")); },
+    .Paste = [](std::string_view Keys) { Report("paste " + std::string(Keys)); }};
 
 TEST_F(Keyboard, TheInputWatchHearsWhatTheMachineTookInAndNothingItDropped) {
     Reported.clear();
     MachineWatchInput(&Watch);
-    for (int I = 0; I < 127; I++) InputKey('a');
+    for (int I = 0; I < 124; I++) InputKey('a');
+    InputPaste("aaa");    // one report in place of three
     InputExtendedKey(72); // needs two bytes, one is free: dropped
     InputKey('b');
-    InputKey('c'); // full: dropped
+    InputKey('c');    // full: dropped
+    InputPaste("xy"); // reported, with nothing taken
     InputCtrlBreak();
     InputPointer(5, 6);
     InputPointer(5, 6);
@@ -56,14 +62,17 @@ TEST_F(Keyboard, TheInputWatchHearsWhatTheMachineTookInAndNothingItDropped) {
     MachineWatchInput(&Watch);
     MachineUseInput(Deaf);
     InputKey('z');
+    InputPaste("zz"); // reported, with nothing taken
     InputExtendedKey(80);
     InputPointer(1, 1);
     InputButton(2, true);
     KeyBufferPut('s');
     KeyBufferPutExtended(80);
-    std::vector<std::string> Want(127, "key 97");
-    for (const char* W : {"key 98", "break", "pointer 5 6", "pointer 639 3", "button 0 down",
-                          "button 0 up", "button 1 down", "key 115", "extended 80"})
+    std::vector<std::string> Want(124, "key 97");
+    Want.push_back("paste aaa");
+    for (const char* W :
+         {"key 98", "paste ", "break", "pointer 5 6", "pointer 639 3", "button 0 down",
+          "button 0 up", "button 1 down", "paste ", "key 115", "extended 80"})
         Want.push_back(W);
     EXPECT_EQ(Reported, Want);
 }
