@@ -97,12 +97,22 @@ void MachineBegin(const char* ProgramName) {
     // A reader that went away is an error of the write (EPIPE), handled
     // where output is written, not a signal that kills the process.
     signal(SIGPIPE, SIG_IGN);
+    // Likewise a file size limit (ulimit -f): the write fails with EFBIG and
+    // the output-failure path reports it, removes temporaries and ends with
+    // exit code 4, rather than the signal killing the process mid-line.
+    signal(SIGXFSZ, SIG_IGN);
     const sigset_t Signals = StopSignals();
     pthread_sigmask(SIG_BLOCK, &Signals, nullptr);
     ProgramTitle = ProgramName ? ProgramName : "dialogkit";
     std::string Error;
     if (!ReadSettings([](const char* Name) { return std::getenv(Name); }, Settings, Error))
         MachineRefuse(Error);
+#ifndef __EMSCRIPTEN__
+    // From here a stop signal ends the program whatever the start-up waits
+    // for (a script read from a pipe that stays silent). The browser build
+    // has no threads: its outside watch is attached later instead.
+    StartWatchThread();
+#endif
 }
 
 void MachineOpenDevices() {
@@ -121,7 +131,10 @@ void MachineOpenDevices() {
 void MachineRun() {
     MachineEntry Entry;
     if (&ActiveInput() == &StdinInput) ConsoleRawMode(true);
-    if (!ActiveWatch) StartWatchThread();
+    if (!ActiveWatch) {
+        StartWatchThread();
+        WatchSpins();
+    }
 }
 
 void MachinePowerOn() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/output.h"
 #include "machine/settings.h"
 #include "machine/video.h"
 
@@ -161,7 +162,10 @@ static bool WritePngStream(int Fd) {
 // the same screenshot at once never share one, and no file of another name
 // is touched) and renamed into place, so a failed write leaves the old file
 // as it was and nothing half-written; anything else (a device, a pipe) is
-// written directly and never removed. The new file gets the mode a newly
+// written directly and never removed, and a named pipe nobody reads is
+// refused rather than waited for. An existing file that may not be written
+// is refused as a direct write would be; a symbolic link is written through,
+// its target replaced, never the link. The new file gets the mode a newly
 // created file gets (0666 less the umask the process started with).
 bool VideoWritePng(const char* Path, std::string* Why) {
     const auto Fail = [&](int Error) {
@@ -170,12 +174,22 @@ bool VideoWritePng(const char* Path, std::string* Why) {
     };
     if (Path == nullptr || *Path == '\0') return Fail(ENOENT);
     struct stat Info;
-    const bool Direct = stat(Path, &Info) == 0 && !S_ISREG(Info.st_mode);
-    if (Direct && S_ISDIR(Info.st_mode)) return Fail(EISDIR);
+    const bool Exists = stat(Path, &Info) == 0;
+    // A link to nothing yet: the file is made where it points.
+    const bool Dangling = !Exists && lstat(Path, &Info) == 0 && S_ISLNK(Info.st_mode);
+    const bool Direct = (Exists && !S_ISREG(Info.st_mode)) || Dangling;
+    if (Exists && S_ISDIR(Info.st_mode)) return Fail(EISDIR);
+    if (Exists && !Direct && access(Path, W_OK) != 0) return Fail(errno);
+    std::string Target = Path;
+    if (char* Resolved = Exists && !Direct ? realpath(Path, nullptr) : nullptr) {
+        Target = Resolved;
+        std::free(Resolved);
+    }
+    Path = Target.c_str();
     std::string Temporary;
     int Fd = -1;
     if (Direct) {
-        Fd = open(Path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        Fd = OpenOutputFd(Path);
     } else {
         Temporary = FolderOf(Path) + ".dialogkit-shot-XXXXXX";
         Fd = mkostemp(Temporary.data(), O_CLOEXEC);

@@ -49,6 +49,8 @@ static std::atomic<int> PendingStop{-1};    // a stop asked of the main thread
 static bool Stopping = false;               // the stop path has begun (under the lock)
 static int WakePipe[2] = {-1, -1};
 static bool OutputFailed = false; // an output file could not be written
+// A stop asked of the main thread went unanswered for MainThreadWait.
+static std::atomic<bool> MainHadItsChance{false};
 
 std::recursive_mutex& MachineMutex() {
     // Never destroyed: threads of the machine may still wait on it while
@@ -219,8 +221,11 @@ void MachineRequestStop(int Code) {
     PendingStop.compare_exchange_strong(None, Code);
     WakeMainThread();
     AwaitMainThreadEnd(true);
-    // The main thread made no machine call meanwhile: the stop is made here.
-    for (int Try = 0; Try < 100; Try++) {
+    // The main thread made no machine call meanwhile (it may wait in a read
+    // of its own): the stop is made here, and the process ends as soon as
+    // that is done, without a second wait for the main thread.
+    MainHadItsChance = true;
+    for (int Try = 0; Try < 20; Try++) {
         if (MachineTryLock()) MachineExit(PendingStop);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -230,8 +235,9 @@ void MachineRequestStop(int Code) {
     _exit(PendingStop);
 }
 
-void OpenStopWake() {
+bool OpenStopWake() {
     if (WakePipe[0] < 0 && pipe2(WakePipe, O_CLOEXEC) != 0) WakePipe[0] = WakePipe[1] = -1;
+    return WakePipe[0] >= 0;
 }
 
 int StopWakeFd() {
@@ -287,7 +293,7 @@ static int StopWork(int Code) {
     // call, woken if it waits on standard input.
     WakeMainThread();
     while (LockDepth > 0) Unlock();
-    AwaitMainThreadEnd(false);
+    if (!MainHadItsChance) AwaitMainThreadEnd(false);
     // A main thread that never calls the machine again (a spin): the streams
     // flushed and the process ended from here, without atexit handlers.
     if (MainEnding) Park();

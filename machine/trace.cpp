@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "machine/output.h"
 #include "machine/settings.h"
 
 // A run of identical mouse-driver lines is written in full up to this many
@@ -65,7 +66,7 @@ static void EndRun() {
 
 bool TraceOpen(const char* Path) {
     TraceClose();
-    TraceFile = std::fopen(Path, "w");
+    TraceFile = OpenOutput(Path);
 #ifdef __EMSCRIPTEN__
     // The browser build's outside watch may have to end a spinning program
     // that never gets to flush: every line goes out as it is written.

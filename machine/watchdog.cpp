@@ -9,12 +9,17 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <system_error>
 #include <thread>
 
 #include "dialogkit/exitcodes.h"
+#include "machine/boot.h"
 #include "machine/machine.h"
 #include "machine/private/attach.h"
 #include "machine/private/run.h"
@@ -41,35 +46,46 @@ static void AwaitStopSignal(const sigset_t& Set, std::chrono::nanoseconds For) {
     if (Signal > 0) MachineRequestStop(ExitCodeStopped);
 }
 
+// The spin watch is off through the start-up (reading a large script makes
+// no machine call), on from MachineRun.
+static std::atomic<bool> SpinWatchOn{false};
+static bool WatchStarted = false;
+
 // ---- the watchdog: a main thread spinning out of reach of any input ----
+// The lock is only ever tried: a main thread that holds it is inside a
+// machine call (perhaps a write that waits), not spinning, and the watch
+// thread must stay free to take the stop signals.
 static void Watchdog(sigset_t Signals) {
     uint32_t Calls = MachineCalls, Video = VideoChangeCount();
     auto Since = std::chrono::steady_clock::now();
     for (;;) {
         AwaitStopSignal(Signals, WatchdogTick);
         const auto Now = std::chrono::steady_clock::now();
-        if (Calls != MachineCalls || Video != VideoChangeCount() || WaitingForHost) {
+        if (!SpinWatchOn || Calls != MachineCalls || Video != VideoChangeCount() ||
+            WaitingForHost) {
             Calls = MachineCalls, Video = VideoChangeCount(), Since = Now;
             continue;
         }
         if (Now - Since < SpinLimit) continue;
         if (!DisplayIsShown()) {
             // Nothing could ever change: end as the input's end does.
-            MachineGuard Guard;
+            if (!MachineTryLock()) continue;
             if (Calls == MachineCalls) {
                 std::fflush(stdout);
                 std::fputs("input ended\n", stderr);
                 MachineExit(ExitCodeInputEnded);
             }
+            MachineUnlock();
             continue;
         }
         // A window: keep it presented and closable while the program spins.
         while (Calls == MachineCalls && Video == VideoChangeCount()) {
-            {
-                MachineGuard Guard;
-                if (Calls != MachineCalls) break;
-                ActiveDisplay().Poll(true);
+            if (MachineTryLock()) {
+                const bool Called = Calls != MachineCalls;
+                if (!Called) ActiveDisplay().Poll(true);
                 Calls = MachineCalls;
+                MachineUnlock();
+                if (Called) break;
             }
             AwaitStopSignal(Signals, WindowKeepAlive);
         }
@@ -87,9 +103,25 @@ sigset_t StopSignals() {
     return Set;
 }
 
+// A thread or a pipe that cannot be had (a small address-space or process
+// limit, few file descriptors) refuses the start: without them no stop
+// signal could end the program.
 void StartWatchThread() {
-    OpenStopWake();
-    std::thread(Watchdog, StopSignals()).detach();
+    if (WatchStarted) return;
+    if (!OpenStopWake())
+        MachineRefuse(std::string("dialogkit: cannot start: no pipe for the stop signals: ") +
+                      std::strerror(errno));
+    try {
+        std::thread(Watchdog, StopSignals()).detach();
+    } catch (const std::system_error& Error) {
+        MachineRefuse(std::string("dialogkit: cannot start the watch thread: ") +
+                      std::strerror(Error.code().value()));
+    }
+    WatchStarted = true;
+}
+
+void WatchSpins() {
+    SpinWatchOn = true;
 }
 
 } // namespace dialogkit

@@ -9,6 +9,7 @@
 
 #include "machine/cp437.h"
 #include "machine/keys.h"
+#include "machine/output.h"
 #include "machine/port.h"
 #include "machine/settings.h"
 #include "script/script.h"
@@ -74,7 +75,7 @@ static void FlushPointer(uint64_t Ms) {
 
 bool RecordStart(const char* Path, const char* Program) {
     if (RecordFile) return true;
-    RecordFile = std::fopen(Path, "w");
+    RecordFile = OpenOutput(Path);
     if (!RecordFile) return false;
     RecordPath = Path;
     RecordFailed = false;

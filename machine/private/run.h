@@ -66,5 +66,5 @@ bool MachineStopped();
 // The read end of a pipe that becomes readable when a stop is made, so a
 // main thread waiting on standard input wakes up; -1 before MachineRun.
 int StopWakeFd();
-void OpenStopWake();
+bool OpenStopWake(); // false (errno set) when no pipe can be had
 } // namespace dialogkit

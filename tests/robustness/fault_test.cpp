@@ -446,6 +446,178 @@ TEST(Faults, EachMisuseEndsThroughTheStopPathWithOneLine) {
     for (const FaultCase& C : Cases) Check(C);
 }
 
+// No temporary screenshot file is left in the folder.
+void NoTemporaryLeft(const Scratch& S, const ProgramRun&) {
+    for (const auto& E : std::filesystem::directory_iterator(S.Dir()))
+        EXPECT_EQ(E.path().filename().string().find(".dialogkit-shot"), std::string::npos);
+}
+
+// Output files that are limited, pipes, protected or links, and start-up
+// resources that cannot be had.
+TEST(Faults, EachFileAndResourceFaultGetsItsAnswer) {
+    RunEdges SmallFiles, TinyFiles, NoPipeReader, SilentPipe, SilentPipeStop, FewFiles, NoThreads,
+        Nobody, Link, Dangling;
+    SmallFiles.FileSizeLimit = 4096;
+    TinyFiles.FileSizeLimit = 200;
+    NoPipeReader.Fifos = {"p.png", "t.fifo"};
+    SilentPipe.Fifos = SilentPipeStop.Fifos = {"t.fifo"};
+    SilentPipe.HoldFifosOpen = SilentPipeStop.HoldFifosOpen = true;
+    SilentPipe.Signal = SilentPipeStop.Signal = SIGTERM;
+    FewFiles.FileLimit = 4;
+    NoThreads.ProcessLimit = 1;
+    NoThreads.AsNobody = Nobody.AsNobody = true;
+    Nobody.ReadOnly = {"end.png"};
+    Link.Links = {{"link.png", "target.png"}};
+    Dangling.Links = {{"dangling.png", "made.png"}};
+    const std::string Poll = "wait 100\nwait 60000\nclick 105 90\n";
+    const FaultCase Cases[] = {
+        {"a trace past the file size limit",
+         "dialogdemo",
+         {{"DIALOGKIT_SCRIPT", "s.script"}, {"DIALOGKIT_TRACE", "trace.txt"}},
+         {{"s.script", Poll}},
+         SmallFiles,
+         4,
+         "",
+         "DIALOGKIT_TRACE: cannot write trace.txt: File too large\n",
+         nullptr,
+         {}},
+        {"a screenshot past the file size limit",
+         "placeprompt",
+         {{"DIALOGKIT_SCRIPT", "s.script"}, {"DIALOGKIT_SCREENSHOT", "end.png"}},
+         {{"s.script", Prompt}},
+         TinyFiles,
+         4,
+         "D\n",
+         "DIALOGKIT_SCREENSHOT: cannot write end.png: File too large\n",
+         nullptr,
+         [](const Scratch& S, const ProgramRun& R) {
+             NoTemporaryLeft(S, R);
+             EXPECT_FALSE(std::filesystem::exists(S.Path("end.png")));
+         }},
+        {"a trace into a named pipe nobody reads",
+         "placeprompt",
+         {{"DIALOGKIT_SCRIPT", "s.script"}, {"DIALOGKIT_TRACE", "t.fifo"}},
+         {{"s.script", Prompt}},
+         NoPipeReader,
+         2,
+         "",
+         "DIALOGKIT_TRACE: cannot write t.fifo: No such device or address\n",
+         nullptr,
+         {}},
+        {"a screenshot into a named pipe nobody reads",
+         "placeprompt",
+         {{"DIALOGKIT_SCRIPT", "s.script"}, {"DIALOGKIT_SCREENSHOT", "p.png"}},
+         {{"s.script", Prompt}},
+         NoPipeReader,
+         4,
+         "D\n",
+         "DIALOGKIT_SCREENSHOT: cannot write p.png: No such device or address\n",
+         nullptr,
+         {}},
+        {"a shot into a named pipe nobody reads",
+         "placeprompt",
+         {{"DIALOGKIT_SCRIPT", "s.script"}},
+         {{"s.script", "shot p.png\n" + Prompt}},
+         NoPipeReader,
+         4,
+         "D\n",
+         "script line 1: cannot write p.png: No such device or address\n",
+         nullptr,
+         {}},
+        {"a script from a named pipe with no writer reads as empty",
+         "placeprompt",
+         {{"DIALOGKIT_SCRIPT", "t.fifo"}},
+         {},
+         NoPipeReader,
+         100,
+         "Runtime error 100: console input ended\n",
+         "",
+         nullptr,
+         {}},
+        {"a stop signal while the script's pipe stays silent",
+         "placeprompt",
+         {{"DIALOGKIT_SCRIPT", "t.fifo"}},
+         {},
+         SilentPipe,
+         255,
+         "",
+         "",
+         nullptr,
+         {}},
+        {"a stop signal while the trace's pipe is full",
+         "dialogdemo",
+         {{"DIALOGKIT_SCRIPT", "s.script"}, {"DIALOGKIT_TRACE", "t.fifo"}},
+         {{"s.script", Poll}},
+         SilentPipeStop,
+         255,
+         "",
+         "",
+         nullptr,
+         {}},
+        {"too few file descriptors for the stop signals' pipe",
+         "placeprompt",
+         {},
+         {},
+         FewFiles,
+         2,
+         "",
+         "dialogkit: cannot start: no pipe for the stop signals: Too many open files\n",
+         nullptr,
+         {}},
+        {"no thread to be had for the watch thread",
+         "placeprompt",
+         {{"ASAN_OPTIONS", "detect_leaks=0"}},
+         {},
+         NoThreads,
+         2,
+         "",
+         "dialogkit: cannot start the watch thread: Resource temporarily unavailable\n",
+         nullptr,
+         {}},
+        {"a screenshot onto a write-protected file",
+         "placeprompt",
+         {{"DIALOGKIT_SCRIPT", "s.script"}, {"DIALOGKIT_SCREENSHOT", "end.png"}},
+         {{"s.script", Prompt}, {"end.png", "keep"}},
+         Nobody,
+         4,
+         "D\n",
+         "DIALOGKIT_SCREENSHOT: cannot write end.png: Permission denied\n",
+         nullptr,
+         [](const Scratch& S, const ProgramRun& R) {
+             EXPECT_EQ(ReadAll(S.Path("end.png")), "keep");
+             NoTemporaryLeft(S, R);
+         }},
+        {"a screenshot onto a symbolic link",
+         "placeprompt",
+         {{"DIALOGKIT_SCRIPT", "s.script"}, {"DIALOGKIT_SCREENSHOT", "link.png"}},
+         {{"s.script", Prompt}, {"target.png", "old"}},
+         Link,
+         0,
+         "D\n",
+         "",
+         nullptr,
+         [](const Scratch& S, const ProgramRun& R) {
+             EXPECT_TRUE(std::filesystem::is_symlink(S.Path("link.png")));
+             EXPECT_EQ(ReadAll(S.Path("target.png")).substr(0, 4), "\x89PNG");
+             NoTemporaryLeft(S, R);
+         }},
+        {"a screenshot onto a dangling symbolic link",
+         "placeprompt",
+         {{"DIALOGKIT_SCRIPT", "s.script"}, {"DIALOGKIT_SCREENSHOT", "dangling.png"}},
+         {{"s.script", Prompt}},
+         Dangling,
+         0,
+         "D\n",
+         "",
+         nullptr,
+         [](const Scratch& S, const ProgramRun&) {
+             EXPECT_TRUE(std::filesystem::is_symlink(S.Path("dangling.png")));
+             EXPECT_EQ(ReadAll(S.Path("made.png")).substr(0, 4), "\x89PNG");
+         }},
+    };
+    for (const FaultCase& C : Cases) Check(C);
+}
+
 void Check(const FaultCase& C) {
     SCOPED_TRACE(C.Name);
     Scratch S;

@@ -59,7 +59,14 @@ ProgramRun RunProgramIn(const std::string& Folder, const std::string& Program,
 
 ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
                         std::map<std::string, std::string> Env, const RunEdges& Edges) {
-    return RunProgramAt(Folder, Program, std::move(Env), Edges, false);
+    return RunProgramAt(Folder, Program, std::move(Env), Edges, Edges.AsNobody);
+}
+
+// A limit for the program, set in the child before it starts.
+static void Limit(int Resource, long Value) {
+    if (Value <= 0) return;
+    const struct rlimit Both = {static_cast<rlim_t>(Value), static_cast<rlim_t>(Value)};
+    setrlimit(Resource, &Both);
 }
 
 ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
@@ -91,6 +98,17 @@ ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
 
     const std::string InFile = Folder + "/.stdin";
     { std::ofstream(InFile, std::ios::binary) << Edges.Stdin; }
+    std::vector<int> Held; // the named pipes the test holds open
+    for (const std::string& Name : Edges.Fifos) {
+        const std::string Fifo = Folder + "/" + Name;
+        mkfifo(Fifo.c_str(), 0666);
+        chmod(Fifo.c_str(), 0666);
+        // Read and write: the open never waits, and the pipe has a peer.
+        if (Edges.HoldFifosOpen) Held.push_back(open(Fifo.c_str(), O_RDWR | O_CLOEXEC));
+    }
+    for (const auto& [Name, Target] : Edges.Links)
+        if (symlink(Target.c_str(), (Folder + "/" + Name).c_str()) != 0) return ProgramRun{};
+    for (const std::string& Name : Edges.ReadOnly) chmod((Folder + "/" + Name).c_str(), 0444);
     int InPipe[2] = {-1, -1}, OutPipe[2] = {-1, -1};
     if (Edges.StdinStaysOpen && pipe(InPipe) != 0) return ProgramRun{};
     if (Edges.StdoutReaderGone && pipe(OutPipe) != 0) return ProgramRun{};
@@ -107,14 +125,13 @@ ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
         for (int Fd = 3; Fd < 64; Fd++) close(Fd);
         if (Edges.CloseStdout) close(1);
         if (Edges.CloseStderr) close(2);
-        if (Edges.MemoryLimit > 0) {
-            const struct rlimit Limit = {static_cast<rlim_t>(Edges.MemoryLimit),
-                                         static_cast<rlim_t>(Edges.MemoryLimit)};
-            setrlimit(RLIMIT_AS, &Limit);
-        }
         if (chdir(Folder.c_str()) != 0) _exit(126);
+        Limit(RLIMIT_AS, Edges.MemoryLimit);
+        Limit(RLIMIT_FSIZE, Edges.FileSizeLimit);
+        Limit(RLIMIT_NPROC, Edges.ProcessLimit);
         if (AsNobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
         char* Argv[] = {const_cast<char*>(Exe.c_str()), nullptr};
+        Limit(RLIMIT_NOFILE, Edges.FileLimit);
         execve(Exe.c_str(), Argv, Environ.data());
         _exit(127);
     }
@@ -137,16 +154,18 @@ ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
             waitpid(Child, &Status, 0);
             Run.Stderr = "(killed after a minute)";
             if (InPipe[1] >= 0) close(InPipe[1]);
+            for (int Fd : Held) close(Fd);
             return Run;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (InPipe[1] >= 0) close(InPipe[1]);
+    for (int Fd : Held) close(Fd);
     Run.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
     Run.Stdout = ReadAll(Out);
     Run.Stderr = ReadAll(Err);
     const auto Trace = Env.find("DIALOGKIT_TRACE");
-    if (Trace != Env.end() && fs::exists(fs::path(Folder) / Trace->second))
+    if (Trace != Env.end() && fs::is_regular_file(fs::path(Folder) / Trace->second))
         Run.Trace = ReadAll(Folder + "/" + Trace->second);
     return Run;
 }
