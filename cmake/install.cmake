@@ -13,6 +13,7 @@ foreach(Dir ${DIALOGKIT_HEADER_DIRS})
     install(DIRECTORY ${Dir} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/graphics/vga16.drv DESTINATION ${DIALOGKIT_INSTALL_DATADIR})
+install(TARGETS dialogkit_check EXPORT dialogkitTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(EXPORT dialogkitTargets NAMESPACE dialogkit:: DESTINATION ${DIALOGKIT_INSTALL_CMAKEDIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/dialogkitConfig.cmake.in
@@ -23,6 +24,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/dialogkitConfigVersion.cm
     VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/dialogkitConfig.cmake
               ${PROJECT_BINARY_DIR}/dialogkitConfigVersion.cmake
+              ${CMAKE_CURRENT_LIST_DIR}/scripttest.cmake
         DESTINATION ${DIALOGKIT_INSTALL_CMAKEDIR})
 
 # pkg-config: every library in link order, then what they need.

@@ -46,6 +46,22 @@ cmake -S "$Source/examples/okaydialog" -B "$T/fp" -DCMAKE_CXX_COMPILER="$Cxx" \
       -DCMAKE_PREFIX_PATH="$Prefix" -DCMAKE_BUILD_TYPE=Release > "$T/fp.log" 2>&1 ||
     { cat "$T/fp.log"; fail "find_package configure"; }
 cmake --build "$T/fp" > "$T/fp-build.log" 2>&1 || { cat "$T/fp-build.log"; fail "find_package build"; }
+# Its script test (the package's dialogkit_add_script_test): the installed
+# dialogkit-check runs the program built outside the tree.
+[ -x "$Prefix/bin/dialogkit-check" ] || fail "no bin/dialogkit-check"
+(cd "$T/fp" && ctest --output-on-failure > "$T/fp-ctest.log" 2>&1) ||
+    { cat "$T/fp-ctest.log"; fail "okaydialog_script (dialogkit_add_script_test)"; }
+grep -q "okaydialog_script .*Passed" "$T/fp-ctest.log" || { cat "$T/fp-ctest.log"; fail "no okaydialog_script test"; }
+# ... and fails against a picture that differs.
+mkdir -p "$T/wrong" && cp "$Source/examples/expected/demo/demo-0-start.png" "$T/wrong/end.png" &&
+    cp "$Source/examples/okaydialog/expected/okaydialog-typed.png" "$T/wrong/"
+Out=$("$Prefix/bin/dialogkit-check" --expected "$T/wrong" --out "$T/wrong-out" "$T/fp/okaydialog" \
+      "$Source/examples/okaydialog/okaydialog.script")
+Code=$?
+[ "$Code" = 1 ] || { echo "$Out"; fail "dialogkit-check against a wrong picture: exit code $Code, not 1"; }
+[[ "$Out" == *"end: differs: "* && "$Out" == *"1 failed"* && -f "$T/wrong-out/end.diff.png" ]] ||
+    { echo "$Out"; fail "dialogkit-check against a wrong picture"; }
+echo "dialogkit-check: ok"
 # A version the package is not compatible with is refused.
 mkdir -p "$T/v"
 printf 'cmake_minimum_required(VERSION 3.25)\nproject(v CXX)\nfind_package(dialogkit 9.0 REQUIRED)\n' > "$T/v/CMakeLists.txt"
