@@ -9,7 +9,8 @@
 # as success; every other code is passed on.
 #
 # With a display (DISPLAY or WAYLAND_DISPLAY set) and a build with the SDL2
-# window backend, the program opens its window. Otherwise it runs headless,
+# window backend, the program opens its window, after one line naming the
+# host keys and how to quit. Otherwise it runs headless,
 # driven by its example script from examples/, copied into OUT (default
 # BUILD/run/); the screenshots land there, and the script prints where.
 set -u
@@ -75,6 +76,8 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${DIALOGKIT_DISPLAY:-}" != he
 fi
 
 if [ "$window" = yes ]; then
+    echo "run: $program in a window: Alt+Enter or F11 fullscreen, Ctrl+F5 saves the screen," \
+        "Ctrl+Shift+V pastes; close the window or press Ctrl+C here to quit"
     (cd "$bin" && DIALOGKIT_DISPLAY=window "./$program")
     ended $?
     exit $?

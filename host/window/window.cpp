@@ -11,6 +11,7 @@
 // per-thread graphics context: a poll may come from the machine's watchdog
 // thread as well as from the program's own.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -29,6 +30,7 @@
 #include "host/layout.h"
 #include "host/window/keys.h"
 #include "host/window/sdl_api.h"
+#include "host/window/xdesktop.h"
 #include "host/window/xerrors.h"
 #include "machine/cp437.h"
 #include "machine/settings.h"
@@ -306,12 +308,37 @@ static void PasteClipboard() {
     InputPaste(Keys);
 }
 
+// Whether the window can be made fullscreen: on X only a window manager
+// does it (xdesktop.h); with none the window stays as it is, and the
+// first try says why.
+static bool FullscreenPossible() {
+    const char* Driver = Sdl.GetCurrentVideoDriver();
+    if (!Driver || std::strcmp(Driver, "x11") != 0 || X11HasFullscreen()) return true;
+    static bool Told = false;
+    if (!Told)
+        std::fprintf(stderr, "dialogkit: no window manager here makes windows fullscreen: the "
+                             "window keeps its size\n");
+    Told = true;
+    return false;
+}
+
 // Alt+Enter or F11: desktop fullscreen (the picture letterboxed at the
 // largest integer scale) and back.
 static void ToggleFullscreen() {
     const bool Full = (Sdl.GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!Full && !FullscreenPossible()) return;
     Sdl.SetWindowFullscreen(Window, Full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     UpdateLayout();
+}
+
+// A file of the current folder as a message names it: with the folder's
+// full path (a program started by make run is in build/bin, not where the
+// command was typed).
+static std::string FullName(const std::string& Name) {
+    char Folder[4096];
+    if (!getcwd(Folder, sizeof Folder)) return EscapeSetting(Name);
+    const std::string Path(Folder);
+    return EscapeSetting(Path + (Path.ends_with('/') ? "" : "/") + Name);
 }
 
 // Ctrl+F5: the screen as PROGRAM-N.png in the current folder, N the first
@@ -323,9 +350,10 @@ static void SaveScreenshot() {
         if (lstat(Name.c_str(), &Info) == 0 || errno != ENOENT) continue;
         std::string Why;
         if (VideoWritePng(Name.c_str(), &Why))
-            std::fprintf(stderr, "dialogkit: the screen is saved as %s\n", Name.c_str());
+            std::fprintf(stderr, "dialogkit: the screen is saved as %s\n", FullName(Name).c_str());
         else
-            std::fprintf(stderr, "dialogkit: cannot write %s: %s\n", Name.c_str(), Why.c_str());
+            std::fprintf(stderr, "dialogkit: cannot write %s: %s\n", FullName(Name).c_str(),
+                         Why.c_str());
         return;
     }
     std::fprintf(stderr, "dialogkit: no free name for a screenshot\n");

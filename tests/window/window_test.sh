@@ -14,6 +14,8 @@
 # scripted window run records the script's input, not the host's), spin (a
 # program that never polls: the machine's watchdog keeps the window alive),
 # shotkey (Ctrl+F5 saves the screen), lost (the X server goes away),
+# nowm (F11 and Alt+Enter with no window manager: the window keeps its size
+# and the pointer its mapping), makerun (tools/run.sh's line of host keys),
 # nodisplay (no window to be had: the graphics error, or headless by
 # default). Under a window manager (openbox), as fullscreen and the minimum
 # size need one: desktop (a DIALOGKIT_SCALE too large is lowered; Alt+Enter
@@ -93,8 +95,11 @@ fail() {
 # ---- no display: SDL would fall back to an offscreen driver; a window is
 # then not to be had, and graphics mode cannot be entered ----
 if [ "$session" = nodisplay ]; then
-    # No DISPLAY at all, and one naming a display where no server runs.
-    for display in "" ":$((9000 + $$ % 900))"; do
+    # No DISPLAY at all, and one naming a display where no server runs (no
+    # lock file or socket of another run's server there).
+    none=$((9000 + $$ % 900))
+    while [ -e "/tmp/.X$none-lock" ] || [ -e "/tmp/.X11-unix/X$none" ]; do none=$((none + 1)); done
+    for display in "" ":$none"; do
         if [ -z "$display" ]; then unset DISPLAY; else export DISPLAY="$display"; fi
         (cd "$bin" && exec env -u WAYLAND_DISPLAY DIALOGKIT_DISPLAY=window \
             ./dialogdemo >"$work/out" 2>"$work/err" </dev/null)
@@ -118,6 +123,8 @@ if [ "$session" = nodisplay ]; then
 fi
 
 # ---- the X server: Xvfb picks a free display and names it when ready ----
+# (-displayfd takes the first display number whose lock file it can create,
+# so runs side by side, of this suite or anyone else's, never share one.)
 Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 1 300); do
@@ -485,7 +492,8 @@ scriptrecord)
     ;;
 shotkey)
     # Ctrl+F5 saves the screen in the current folder under the first free
-    # name, and the program never sees the key.
+    # name, names it with the folder's full path, and the program never sees
+    # the key.
     run="$work/run"
     mkdir "$run" && cp -r "$bin/dialogdemo" "$bin/vga16.drv" "$bin/bgi" "$run/" || fail "copy"
     echo keep >"$run/dialogdemo-1.png"
@@ -496,8 +504,8 @@ shotkey)
         grep -q 'dialogdemo-2.png' "$work/err" && break
         sleep 0.05
     done
-    grep -qx "dialogkit: the screen is saved as dialogdemo-2.png" "$work/err" ||
-        fail "no message naming dialogdemo-2.png"
+    grep -qxF "dialogkit: the screen is saved as $(cd "$run" && pwd -P)/dialogdemo-2.png" "$work/err" ||
+        fail "no message naming dialogdemo-2.png with its folder: $(cat "$work/err")"
     "$probe" close "$win" || fail "close"
     finish 255
     [ "$(cat "$run/dialogdemo-1.png")" = keep ] || fail "dialogdemo-1.png was overwritten"
@@ -555,6 +563,46 @@ desktop)
     "$probe" close "$win" || fail "close"
     finish 255
     grep -q '^key ' "$work/trace" && fail "a fullscreen key reached the program"
+    ;;
+nowm)
+    # F11 with no window manager: nothing makes the window fullscreen, so it
+    # keeps its size, shows the screen as before, and the pointer maps from
+    # that size; a second F11 leaves it so.
+    start dialogdemo DIALOGKIT_SCALE=1
+    scale=1
+    dialog_drawn
+    # (Each time at other positions: the trace is searched whole.)
+    for round in "F11 100 210 639 479" "alt+Return 3 4 321 123"; do
+        set -- $round
+        xdotool key "$1" || fail "key $1"
+        pointer_at "$2" "$3"
+        pointer_at "$4" "$5"
+        size_is 640x480
+        dialog_drawn
+        expect_all 0 0 9 9 0000AA
+    done
+    "$probe" close "$win" || fail "close"
+    finish 255
+    grep -q '^key ' "$work/trace" && fail "a fullscreen key reached the program"
+    [ "$(cat "$work/err")" = "dialogkit: no window manager here makes windows fullscreen: the window keeps its size" ] ||
+        fail "not one line about fullscreen: $(cat "$work/err")"
+    ;;
+makerun)
+    # make run's way in: one line with the host keys and how to quit, the
+    # window, and a closed window counted as a normal end.
+    (exec bash "$(dirname "$0")/../../tools/run.sh" "$bin/.." dialogdemo >"$work/out" 2>"$work/err") &
+    prog_pid=$!
+    win=$(timeout 60 xdotool search --sync --limit 1 --name '^dialogdemo$') || fail "no window"
+    win=$(echo "$win" | head -n1)
+    [ "$(head -n1 "$work/out")" = "run: dialogdemo in a window: Alt+Enter or F11 fullscreen, Ctrl+F5 saves the screen, Ctrl+Shift+V pastes; close the window or press Ctrl+C here to quit" ] ||
+        fail "no line with the host keys: $(cat "$work/out")"
+    "$probe" close "$win" || fail "close"
+    wait "$prog_pid"
+    rc=$?
+    prog_pid=""
+    [ "$rc" = 0 ] || fail "run.sh exit code $rc, expected 0"
+    [ "$(tail -n1 "$work/out")" = "run: dialogdemo was stopped: window closed, Ctrl+C or Ctrl-Break (exit code 255)" ] ||
+        fail "the end is not named: $(cat "$work/out")"
     ;;
 bigdesktop)
     # The default scale is the largest whose window and frame fit.
