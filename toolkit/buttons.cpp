@@ -75,6 +75,7 @@ void PollButtons() {
         if (MouseButtons != 1) continue;
         ControlRec& Button = Buttons[i];
         if (!PointerInside(Button.X1, Button.Y1, Button.X2, Button.Y2)) continue;
+        TraceButton(i, "pressed");
         HidePointer();
         DrawButtonEdges(Button.X1, Button.Y1, Button.X2, Button.Y2, ButtonLook::Sunken);
         if (Button.State == 1)
@@ -83,6 +84,7 @@ void PollButtons() {
             Button.State = 1;
         ShowPointer();
         WaitForRelease();
+        TraceButton(i, "released");
         HidePointer();
         DrawButtonEdges(Button.X1, Button.Y1, Button.X2, Button.Y2, ButtonLook::Raised);
         ShowPointer();

@@ -33,6 +33,7 @@ void PollCloseBoxes() {
         Rectangle(X1, Y1, X2, Y2);
         ShowPointer();
         WaitForRelease();
+        TraceWindowClosed(i);
         HidePointer();
         SetColor(Blue);
         SetFillStyle(SolidFill, Blue);
@@ -51,6 +52,7 @@ void PollCloseBoxes() {
 // Blue desktop, every open window in slot order, then every open button.
 // Text fields are not drawn.
 void RedrawAll() {
+    TraceRedraw();
     HidePointer();
     ClearDevice();
     ToolkitControlsGone();

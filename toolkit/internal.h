@@ -47,6 +47,13 @@ void ShowCloseBoxControl(int Slot);
 void ButtonControlGone(int Slot);
 void CloseBoxControlGone(int Slot);
 void ToolkitControlsGone();
+// The toolkit's trace lines ("toolkit ..."): a button pressed or released
+// (What), a window closed, a field's edit begun (Text null) or ended with
+// its text, a full redraw.
+void TraceButton(int Slot, std::string_view What);
+void TraceWindowClosed(int Slot);
+void TraceEdit(int Slot, const char* Text);
+void TraceRedraw();
 
 // ---- text field storage ----
 // Bytes of storage behind each field's Text: the largest capacity a 16-bit

@@ -38,3 +38,32 @@ void ToolkitControlsGone() {
     ControlsGone(Layer);
 }
 } // namespace dialogkit
+
+namespace dialogkit {
+// ---- the toolkit's trace lines: "toolkit WHAT" ----
+void TraceButton(int Slot, std::string_view What) {
+    if (!TraceOn()) return;
+    const ControlRec& Button = Buttons[Slot];
+    std::string Line = "button " + std::to_string(Slot) + " " +
+                       TraceQuoted(ShortStringText(Button.Caption)) + " " + std::string(What);
+    if (What == "released") Line += ", State " + std::to_string(Button.State);
+    LayerTraceLine(Layer, Line);
+}
+
+void TraceWindowClosed(int Slot) {
+    if (!TraceOn()) return;
+    LayerTraceLine(Layer, "window " + std::to_string(Slot) + " " +
+                              TraceQuoted(ShortStringText(Windows[Slot].Caption)) + " closed");
+}
+
+void TraceEdit(int Slot, const char* Text) {
+    if (!TraceOn()) return;
+    std::string Line = "field " + std::to_string(Slot) + " edit ";
+    Line += Text ? "ended " + TraceQuoted(Text) : "begun";
+    LayerTraceLine(Layer, Line);
+}
+
+void TraceRedraw() {
+    LayerTraceLine(Layer, "redraw");
+}
+} // namespace dialogkit

@@ -3,8 +3,8 @@
 #include "dialogkit/graph.h"
 #include "dialogkit/keyboard.h"
 #include "dialogkit/mouse.h"
-#include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
+#include "toolkit/internal.h"
 
 using namespace dialogkit;
 
@@ -45,6 +45,7 @@ static void EditField(int Slot) {
     const int16_t X1 = Field.X1, X2 = Field.X2, Y = Field.Y;
     char* Text = TextStore[Slot - 1];
     int Length = 0;
+    TraceEdit(Slot, nullptr);
     HidePointer();
     int16_t Count = 1;
     Text[0] = '\0';
@@ -79,6 +80,7 @@ static void EditField(int Slot) {
             }
         }
     }
+    TraceEdit(Slot, Text);
     SetColor(DarkGray);
     Rectangle(X1, Y, X2, Wrap16(Y + 20));
     ShowPointer();

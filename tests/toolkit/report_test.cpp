@@ -1,9 +1,12 @@
-// controls_test.cpp - what the toolkit tells the machine of its controls:
-// a click at the middle of what it reports presses the control.
+// report_test.cpp - what the toolkit tells the machine: its controls (a click
+// at the middle of what it reports presses the control) and its trace lines.
 #include "dialogkit/toolkit.h"
+
 #include "machine/controls.h"
+#include "machine/testing.h"
 #include "tests/toolkit/fixture.h"
 #include "toolkit/internal.h"
+#include <sstream>
 
 using namespace dialogkit;
 
@@ -57,4 +60,30 @@ TEST_F(ToolkitTest, ControlsDroppedAndCleared) {
     EXPECT_EQ(Middle("Same"), std::make_pair(35, 20));
     Restart();
     EXPECT_EQ(Middle("Same"), std::make_pair(-1, -1));
+}
+
+// The toolkit's own lines, in order: a button pressed and released with its
+// new State, the window closed and the redraw that follows, the field's edit
+// with its text.
+TEST_F(ToolkitTest, TraceLines) {
+    CreateWindow(30, 50, 400, 300, "Dialog Box");
+    CreateButton(80, 80, 130, 100, "Okay", 1);
+    CreateTextField(60, 200, 200);
+    TestTraceStart();
+    ClickMiddle("Okay");
+    ClickMiddle("Dialog Box");
+    TestPushKeys("a\"b\r");
+    PlayPointer({{100, 210, 1, 3}, {100, 210, 0}});
+    ProcessEvents();
+    std::string Lines;
+    std::istringstream Trace(TestTrace());
+    for (std::string Line; std::getline(Trace, Line);)
+        if (Line.rfind("toolkit ", 0) == 0) Lines += Line + "\n";
+    TestTraceStop();
+    EXPECT_EQ(Lines, "toolkit button 1 \"Okay\" pressed\n"
+                     "toolkit button 1 \"Okay\" released, State 1\n"
+                     "toolkit window 1 \"Dialog Box\" closed\n"
+                     "toolkit redraw\n"
+                     "toolkit field 1 edit begun\n"
+                     "toolkit field 1 edit ended \"a\\\"b\"\n");
 }

@@ -1,5 +1,7 @@
-// controls_test.cpp - the table of captioned controls the layers show.
+// layers_test.cpp - what the layers above tell the machine: the table of the
+// captioned controls they show, and their own trace lines.
 #include "machine/controls.h"
+#include "machine/trace.h"
 
 #include <gtest/gtest.h>
 
@@ -56,4 +58,38 @@ TEST_F(ControlsTest, AtAPoint) {
     ControlShown("a", 2, 40, 20, 39, 60, "Two");
     EXPECT_EQ(At(60, 40), "none");
     EXPECT_EQ(Named("Two"), "none");
+}
+
+// A layer's line goes in order with the machine's, and never ends a run of
+// repeated mouse-driver lines: without it, the trace is as it was.
+TEST(LayerTrace, InOrderAndLeavesTheRepeatRunAlone) {
+    TraceCaptureStart();
+    TraceLine("key 0x41");
+    LayerTraceLine("toolkit", "redraw");
+    for (int I = 0; I < 10003; ++I) {
+        TraceLine("int33 same");
+        if (I == 5000) LayerTraceLine("dialogs", "list 1 shown");
+    }
+    TraceLine("exit 0");
+    const std::string Trace = TraceCaptured();
+    TraceCaptureStop();
+    std::string Expected = "key 0x41\ntoolkit redraw\n";
+    for (int I = 0; I < 10000; ++I) {
+        Expected += "int33 same\n";
+        if (I == 5000) Expected += "dialogs list 1 shown\n";
+    }
+    Expected += "repeat 3\nexit 0\n";
+    EXPECT_EQ(Trace, Expected);
+}
+
+// Captions and texts as a trace line shows them.
+TEST(LayerTrace, Quoted) {
+    const struct {
+        std::string_view Text;
+        const char* Shown;
+    } Cases[] = {{"Okay", "\"Okay\""},
+                 {"", "\"\""},
+                 {"say \"hi\" \\o/", "\"say \\\"hi\\\" \\\\o/\""},
+                 {std::string_view("a\0\x1B\x7F\x82", 5), "\"a\\x00\\x1B\\x7F\\x82\""}};
+    for (const auto& C : Cases) EXPECT_EQ(TraceQuoted(C.Text), C.Shown);
 }
