@@ -4,8 +4,10 @@
 // to the host object (worker.js or node-worker.js).
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
+  // The runtime writes the environment one character a byte: hand it the
+  // value's UTF-8 bytes, so getenv reads what the shell or the address held.
   var settings = dkHost.settings;
-  for (var name in settings) ENV[name] = settings[name];
+  for (var name in settings) ENV[name] = unescape(encodeURIComponent(settings[name]));
   if (dkHost.wrapFs) dkHost.wrapFs(FS);
 });
 if (dkHost.stdin) Module['stdin'] = dkHost.stdin;
