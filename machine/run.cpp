@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
-#ifndef __GLIBCXX__
+#if !defined(__GLIBCXX__) && !defined(_LIBCPP_ABI_NAMESPACE)
 #include <iostream>
 #endif
 #include <string>
@@ -73,17 +73,26 @@ static void Unlock() {
     MachineMutex().unlock();
 }
 
-#ifdef __GLIBCXX__
+#if defined(__GLIBCXX__) || defined(_LIBCPP_ABI_NAMESPACE)
 // The standard C++ streams by weak references: a program that never uses
 // them links neither them nor the locale machinery they bring (half of a
 // program's size, and a tenth of its start-up), and has nothing in them to
 // flush. Where they are linked but were never constructed (the shared
 // run-time, a program without <iostream>), their storage is still all zero:
 // an object with virtual functions holds its table pointer first, and a
-// stream is flushed only once that is set.
-extern std::ostream ProgramCout __asm__("_ZSt4cout") __attribute__((weak));
-extern std::ostream ProgramCerr __asm__("_ZSt4cerr") __attribute__((weak));
-extern std::ostream ProgramClog __asm__("_ZSt4clog") __attribute__((weak));
+// stream is flushed only once that is set. The symbols' names are those of
+// the C++ library in use: GNU's std::cout, or LLVM's (the browser build's)
+// std::__N::cout in its versioned namespace.
+#ifdef __GLIBCXX__
+#define DIALOGKIT_STREAM_SYMBOL(Name) "_ZSt4" #Name
+#else
+#define DIALOGKIT_STREAM_NAMESPACE(Ns) #Ns
+#define DIALOGKIT_STREAM_SYMBOL_IN(Ns, Name) "_ZNSt3" DIALOGKIT_STREAM_NAMESPACE(Ns) "4" #Name "E"
+#define DIALOGKIT_STREAM_SYMBOL(Name) DIALOGKIT_STREAM_SYMBOL_IN(_LIBCPP_ABI_NAMESPACE, Name)
+#endif
+extern std::ostream ProgramCout __asm__(DIALOGKIT_STREAM_SYMBOL(cout)) __attribute__((weak));
+extern std::ostream ProgramCerr __asm__(DIALOGKIT_STREAM_SYMBOL(cerr)) __attribute__((weak));
+extern std::ostream ProgramClog __asm__(DIALOGKIT_STREAM_SYMBOL(clog)) __attribute__((weak));
 static std::ostream* const CppStreams[] = {&ProgramCout, &ProgramCerr, &ProgramClog};
 static bool Constructed(const std::ostream* Stream) {
     void* TablePointer;
