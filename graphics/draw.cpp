@@ -90,7 +90,7 @@ static bool PaintLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint8_t Co
 
 void Line(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     RequireGraphics();
-    if (PaintLine(X1, Y1, X2, Y2, DrawColour)) VideoTouched();
+    if (PaintLine(X1, Y1, X2, Y2, DrawColour)) VideoTouchedRows(Y1, Y2);
 }
 
 // The four sides of the inclusive rectangle, each clipped on its own.
@@ -100,12 +100,12 @@ void Rectangle(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     Drawn = PaintBlock(X1, Y2, X2, Y2, DrawColour) || Drawn;
     Drawn = PaintBlock(X1, Y1, X1, Y2, DrawColour) || Drawn;
     Drawn = PaintBlock(X2, Y1, X2, Y2, DrawColour) || Drawn;
-    if (Drawn) VideoTouched();
+    if (Drawn) VideoTouchedRows(Y1, Y2);
 }
 
 // A filled rectangle in the fill setting, without outline; corners in any
 // order.
 void Bar(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     RequireGraphics();
-    if (PaintBlock(X1, Y1, X2, Y2, FillValue())) VideoTouched();
+    if (PaintBlock(X1, Y1, X2, Y2, FillValue())) VideoTouchedRows(Y1, Y2);
 }

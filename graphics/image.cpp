@@ -225,5 +225,5 @@ void PutImage(int16_t X, int16_t Y, const void* Buffer) {
     for (int64_t Row = FirstRow; Row <= LastRow; ++Row)
         UnpackRow(In + ImageHeaderSize + Row * 4 * PlaneBytes, PlaneBytes, First, Last - First + 1,
                   Pixels + (Y + Row) * ScreenWidth + X + First);
-    VideoTouched();
+    VideoTouchedRows(Y + FirstRow, Y + LastRow);
 }

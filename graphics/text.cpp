@@ -167,7 +167,7 @@ void OutTextXY(int16_t X, int16_t Y, std::string_view Text) {
         uint8_t Code = static_cast<uint8_t>(Text[static_cast<size_t>(i)]);
         Drawn = PaintGlyph(Upright ? At : Left, Upright ? Top : At, Code, Scale, Upright) || Drawn;
     }
-    if (Drawn) VideoTouched();
+    if (Drawn) VideoTouchedRows(Top, Top + Height - 1);
 }
 
 namespace dialogkit {

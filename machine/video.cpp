@@ -5,7 +5,9 @@
 
 #include "machine/private/video.h"
 
+#include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "machine/private/attach.h"
 #include "machine/private/run.h"
@@ -44,11 +46,32 @@ const uint8_t (&VideoPalette())[16][3] {
     return Palette;
 }
 
+// The band of rows changed since the last take (empty: Top > Bottom).
+static int ChangedTop = 0, ChangedBottom = ScreenHeight - 1;
+
 // Change notification: presentation compares counts to see new pixels.
-void VideoTouched() {
+void VideoTouchedRows(int64_t Top, int64_t Bottom) {
     MachineCheckThread();
+    if (Top > Bottom) std::swap(Top, Bottom);
+    if (Bottom < 0 || Top >= ScreenHeight) return;
+    ChangedTop = std::min(ChangedTop, static_cast<int>(std::max<int64_t>(Top, 0)));
+    ChangedBottom =
+        std::max(ChangedBottom, static_cast<int>(std::min<int64_t>(Bottom, ScreenHeight - 1)));
     ChangeCount.fetch_add(1, std::memory_order_relaxed);
     if (ActiveWatch) ActiveWatch->VideoChanged();
+}
+
+void VideoTouched() {
+    VideoTouchedRows(0, ScreenHeight - 1);
+}
+
+bool VideoTakeChangedRows(int& Top, int& Bottom) {
+    if (ChangedTop > ChangedBottom) return false;
+    Top = ChangedTop;
+    Bottom = ChangedBottom;
+    ChangedTop = ScreenHeight;
+    ChangedBottom = -1;
+    return true;
 }
 
 uint32_t VideoChangeCount() {

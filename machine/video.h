@@ -26,9 +26,14 @@ void VideoSetGraphicsMode(bool On);
 bool VideoGraphicsMode();
 
 // The graphics library calls this after it has changed the framebuffer, so
-// the presentation knows there is something new to show.
+// the presentation knows there is something new to show: anywhere, or only
+// in the rows Top to Bottom (inclusive, either order, clipped to the screen).
 void VideoTouched();
+void VideoTouchedRows(int64_t Top, int64_t Bottom);
 uint32_t VideoChangeCount();
+// The rows changed since the last take, as one band: false when none did.
+// For a presentation that sends only what changed (the browser build).
+bool VideoTakeChangedRows(int& Top, int& Bottom);
 
 // Writes the framebuffer as a 640 x 480 indexed-colour PNG in the palette.
 // Returns false (and writes nothing usable) when the file cannot be written,

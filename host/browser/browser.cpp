@@ -7,13 +7,16 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "host/backend.h"
 #include "host/cursor.h"
 #include "machine/keys.h"
+#include "machine/settings.h"
 #include "machine/video.h"
+#include "script/record.h"
 
 namespace dialogkit {
 extern "C" {
@@ -21,17 +24,20 @@ extern "C" {
 int dk_page_attached();
 void dk_open(const char* Title, const char* Arrow, int Width, int Height);
 void dk_close();
-// The screen, its palette and whether the driver's pointer shows.
-void dk_present(const uint8_t* Pixels, const uint8_t* Palette, int PointerShown);
+// A poll: whether the driver's pointer shows; the changed rows go out now
+// when Force is set, else when a frame is due.
+void dk_present(int PointerShown, int Force);
 // The next input event: 0 when there is none; else its kind, with Args[0..1]
 // and, for a key, its name in Name.
 int dk_next_event(int32_t* Args, char* Name, int NameSize);
 // Hands control to the worker's event loop for at most Ms milliseconds (0:
 // just once round it); returns early when input arrives.
 void dk_yield(int Ms, int Idle);
-// The outside watch: a machine entry, a changed screen.
+// The outside watch: a machine entry; a drawing operation that changed the
+// rows Top to Bottom of the screen.
 void dk_watch_call(int Graphics);
-void dk_watch_video(const uint8_t* Pixels, const uint8_t* Palette, int Graphics);
+void dk_watch_video(const uint8_t* Pixels, const uint8_t* Palette, int Top, int Bottom,
+                    int Graphics);
 // Writes the screen as a PNG file: 1 when it was written.
 int dk_write_png(const char* Path, const uint8_t* Pixels, const uint8_t* Palette);
 }
@@ -45,7 +51,8 @@ enum EventKind : int {
     TextEvent = 4,    // Args[0]: a Unicode character the page typed
     KeyEvent = 5,     // Name: a named PC key (machine/keys.h: Enter, Up, F1, ...)
     CtrlEvent = 6,    // Args[0]: Ctrl+letter, 1 for A to 26 for Z
-    BreakEvent = 7    // Ctrl+Pause: Ctrl-Break
+    BreakEvent = 7,   // Ctrl+Pause: Ctrl-Break
+    StopEvent = 8     // the page ends the session (its recording stopped)
 };
 
 // The program polls with no wait at all while busy; it still goes round the
@@ -54,10 +61,40 @@ constexpr double YieldEveryMs = 8;
 // Longest single wait while idle; input ends it at once.
 constexpr int IdleWaitMs = 100;
 
-static bool Shown = false;      // graphics mode on: the page shows the screen
-static int ShownPointer = -1;   // the pointer state the page has
-static uint32_t ShownVideo = 0; // the change count the page has
-static double LastYield = 0;    // emscripten_get_now() at the last yield
+static bool Shown = false;   // graphics mode on: the page shows the screen
+static double LastYield = 0; // emscripten_get_now() at the last yield
+
+// ---- the recording (DIALOGKIT_RECORD): what the machine took in ----
+static double RecordOrigin = 0; // emscripten_get_now() when it started
+static const char* RecordEnd = "the program ended";
+
+static uint64_t RecordMs() {
+    return static_cast<uint64_t>(emscripten_get_now() - RecordOrigin);
+}
+
+static constinit const InputWatch Recorder = {
+    [](uint8_t Code) { RecordKey(RecordMs(), Code); },
+    [](uint8_t Scan) { RecordExtendedKey(RecordMs(), Scan); }, [] { RecordCtrlBreak(RecordMs()); },
+    [](int X, int Y) { RecordPointer(RecordMs(), X, Y); },
+    [](int Bit, bool Down) { RecordButton(RecordMs(), Bit, Down); }};
+
+// The recording starts with graphics mode: the script's time 0.
+static void StartRecording(const char* Name) {
+    if (Settings.Record.empty() || RecordActive()) return;
+    RecordOrigin = emscripten_get_now();
+    if (RecordStart(Settings.Record.c_str(), Name))
+        MachineWatchInput(&Recorder);
+    else
+        std::fprintf(stderr, "DIALOGKIT_RECORD: cannot write %s\n",
+                     EscapeSetting(Settings.Record).c_str());
+}
+
+static void StopRecording() {
+    if (!RecordActive()) return;
+    MachineWatchInput(nullptr);
+    if (!RecordStop(RecordEnd))
+        std::fprintf(stderr, "DIALOGKIT_RECORD: the recording could not be written completely\n");
+}
 
 // A named key through the one table of PC keys that scripts and the window
 // use too; a name the table lacks types nothing.
@@ -100,16 +137,18 @@ static void TakeInput() {
         case BreakEvent:
             InputCtrlBreak();
             break;
+        case StopEvent:
+            RecordEnd = "the page stopped the session";
+            ExitHostClosed();
         }
     }
 }
 
-static void Present() {
-    const int Pointer = InputPointerVisible() ? 1 : 0;
-    if (!Shown || (ShownVideo == VideoChangeCount() && ShownPointer == Pointer)) return;
-    dk_present(VideoFramebuffer(), &VideoPalette()[0][0], Pointer);
-    ShownVideo = VideoChangeCount();
-    ShownPointer = Pointer;
+// The screen's changes reach the host through the watch (every drawing
+// operation, with the rows it changed); a poll tells it the pointer's state
+// and gives it the moment to send what is due.
+static void Present(bool Force = false) {
+    if (Shown) dk_present(InputPointerVisible() ? 1 : 0, Force ? 1 : 0);
 }
 
 static bool BrowserDisplayAvailable() {
@@ -121,17 +160,19 @@ static void BrowserOpen(const char* Title) {
     for (const char* Row : ArrowShape) Arrow += Row;
     dk_open(Title, Arrow.c_str(), ArrowWidth, ArrowHeight);
     Shown = true;
-    ShownPointer = -1;
-    Present();
+    StartRecording(Title);
+    Present(true);
 }
 
 static void BrowserClose() {
+    if (RecordActive()) RecordTick(RecordMs());
     Shown = false;
     dk_close();
 }
 
 static void BrowserPoll(bool MayWait) {
     TakeInput();
+    if (RecordActive()) RecordTick(RecordMs());
     Present();
     const double Now = emscripten_get_now();
     if (!MayWait && Now - LastYield < YieldEveryMs) return;
@@ -144,7 +185,8 @@ static void BrowserPoll(bool MayWait) {
 }
 
 static void BrowserShutdown() {
-    Present();
+    Present(true);
+    StopRecording();
 }
 
 static constinit const Backend BrowserBackendRec = {
@@ -157,9 +199,15 @@ const Backend* WindowBackend() {
 }
 
 // ---- the outside watch (machine/port.h) ----
+static void WatchVideo() {
+    int Top = 0, Bottom = 0;
+    if (VideoTakeChangedRows(Top, Bottom))
+        dk_watch_video(VideoFramebuffer(), &VideoPalette()[0][0], Top, Bottom,
+                       VideoGraphicsMode() ? 1 : 0);
+}
+
 static constinit const OutsideWatch BrowserWatch = {
-    [] { dk_watch_call(VideoGraphicsMode() ? 1 : 0); },
-    [] { dk_watch_video(VideoFramebuffer(), &VideoPalette()[0][0], VideoGraphicsMode() ? 1 : 0); }};
+    [] { dk_watch_call(VideoGraphicsMode() ? 1 : 0); }, WatchVideo};
 
 const OutsideWatch* HostOutsideWatch() {
     return &BrowserWatch;

@@ -3,6 +3,19 @@
 // (globalThis.dkHost: worker.js in the page, node-worker.js under node), so
 // the same program links for both.
 mergeInto(LibraryManager.library, {
+  // Views of the screen and its palette, made again only when the memory
+  // has grown (a new buffer): a drawing operation makes no garbage.
+  $dkScreen: { buffer: null, pixels: null, palette: null },
+  $dkViews__deps: ['$dkScreen'],
+  $dkViews: function (pixels, palette) {
+    if (dkScreen.buffer !== HEAPU8.buffer) {
+      dkScreen.buffer = HEAPU8.buffer;
+      dkScreen.pixels = HEAPU8.subarray(pixels, pixels + 640 * 480);
+      dkScreen.palette = HEAPU8.subarray(palette, palette + 48);
+    }
+    return dkScreen;
+  },
+
   dk_page_attached: function () {
     return dkHost.pageAttached ? 1 : 0;
   },
@@ -15,9 +28,8 @@ mergeInto(LibraryManager.library, {
     dkHost.close();
   },
 
-  dk_present: function (pixels, palette, pointerShown) {
-    dkHost.present(HEAPU8.subarray(pixels, pixels + 640 * 480),
-                   HEAPU8.subarray(palette, palette + 48), pointerShown !== 0);
+  dk_present: function (pointerShown, force) {
+    dkHost.present(pointerShown !== 0, force !== 0);
   },
 
   dk_next_event: function (args, name, nameSize) {
@@ -41,9 +53,10 @@ mergeInto(LibraryManager.library, {
     dkHost.watchCall(graphics !== 0);
   },
 
-  dk_watch_video: function (pixels, palette, graphics) {
-    dkHost.watchVideo(HEAPU8.subarray(pixels, pixels + 640 * 480),
-                      HEAPU8.subarray(palette, palette + 48), graphics !== 0);
+  dk_watch_video__deps: ['$dkViews'],
+  dk_watch_video: function (pixels, palette, top, bottom, graphics) {
+    var views = dkViews(pixels, palette);
+    dkHost.watchVideo(views.pixels, views.palette, top, bottom, graphics !== 0);
   },
 
   dk_write_png: function (path, pixels, palette) {

@@ -26,8 +26,10 @@ globalThis.dkHost = {
     Atomics.store(watch, Watch.Graphics, graphics ? 1 : 0);
     Atomics.add(watch, Watch.Calls, 1);
   },
-  watchVideo(pixels, pal, graphics) {
-    screen.set(pixels);
+  // Only the rows the drawing changed are copied: a copy of the whole
+  // screen per drawing operation was nine tenths of a script's run time.
+  watchVideo(pixels, pal, top, bottom, graphics) {
+    screen.set(pixels.subarray(top * 640, (bottom + 1) * 640), top * 640);
     palette.set(pal);
     Atomics.store(watch, Watch.Graphics, graphics ? 1 : 0);
     Atomics.add(watch, Watch.Video, 1);

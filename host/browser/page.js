@@ -1,42 +1,56 @@
-// page.js - the page around a program: starts its worker, shows the screen
-// it posts at an integer scale, sends the mouse and keys to it, shows its
-// console output and exit code, and watches that it still answers.
+// page.js - the page around a program: starts its worker, shows the rows of
+// the screen it posts at a whole number of device pixels per screen pixel,
+// sends the mouse, keys and taps to it, shows its console output and exit
+// code, watches that it still answers, and replays, records and shares
+// input scripts.
 // Query parameters: program=dialogdemo|placeprompt and the settings that
 // mean something in a tab, DIALOGKIT_MOUSE, DIALOGKIT_HEAP, DIALOGKIT_SCALE
 // (the program checks them as natively: a bad value ends it with exit 2).
+// The fragment #script=... carries a script to replay (script-link.js).
 'use strict';
 (function () {
+  const Programs = ['dialogdemo', 'placeprompt'];
   const PageSettings = ['DIALOGKIT_MOUSE', 'DIALOGKIT_HEAP', 'DIALOGKIT_SCALE'];
-  // No heartbeat this long while not idle: the program spins out of reach.
-  const BusyAfterMs = 2000;
-  // Room the bar and the console keep below and above the screen.
-  const ReservedHeight = 28 + 8 + 64;
+  // Ticks of the page's clock (ClockTickMs each) without a word from a
+  // program that is not idle: it spins out of reach.
+  const ClockTickMs = 250, BusyAfterTicks = 8;
+  // Where a run's files are in the program's memory file system.
+  const ScriptFile = 'session.script', TraceFile = 'trace.txt', RecordFile = 'recorded.script';
 
   const params = new URLSearchParams(location.search);
   const program = params.get('program') || 'dialogdemo';
   const settings = {};
   for (const name of PageSettings) if (params.has(name)) settings[name] = params.get(name);
 
-  const canvas = document.getElementById('screen');
-  const stage = document.getElementById('stage');
-  const statusEl = document.getElementById('status');
-  const watchEl = document.getElementById('watch');
-  const consoleEl = document.getElementById('console');
-  const context = canvas.getContext('2d', { alpha: false });
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen'), stage = $('stage'), consoleEl = $('console');
+  const context = canvas.getContext('2d');
   const image = context.createImageData(640, 480);
-  document.getElementById('program').textContent = program;
-  document.title = program;
+
+  // ---- the page's text for the program ----
+  $('program').textContent = program;
+  document.title = 'dialogkit: ' + program;
+  if (Programs.includes(program)) {
+    $('howto').hidden = program !== 'dialogdemo';
+    $('howto-placeprompt').hidden = program !== 'placeprompt';
+    $('program-' + program).setAttribute('aria-current', 'page');
+    canvas.style.backgroundImage = `url(${program}-start.png)`;
+  }
 
   // What tests and people can look at.
   const state = window.dialogkit = {
-    program, running: false, exitCode: null, frames: 0, drawn: 0,
+    program, running: false, exitCode: null, frames: 0, drawn: 0, runs: 0,
     inputSeq: 0, idleSeq: -1, idle: false, busy: false, scale: 1,
     firstFrameMs: null, // since the page's navigation started
-    screen: null, palette: null, pointerShown: false,
+    screen: new Uint8Array(640 * 480), palette: null, pointerShown: false,
+    script: null,       // the script of this run, if one replays
+    recording: false,   // this run records a script
+    shots: [],          // a replayed script's shots: {name, pixels, palette}
+    trace: null, recorded: null, link: null,
   };
 
   // ---- the console ----
-  const decoder = new TextDecoder();
+  let decoder = new TextDecoder();
   function consoleWrite(text) {
     let content = consoleEl.textContent;
     for (const ch of text) content = ch === '\b' ? content.slice(0, -1) : content + ch;
@@ -44,19 +58,25 @@
     consoleEl.scrollTop = consoleEl.scrollHeight;
   }
 
-  // ---- the screen ----
+  // ---- the screen: the rows changed since the last animation frame ----
   let arrow = null;       // the driver's arrow: rows of 'B', 'W', ' '
+  let dirtyTop = 480, dirtyBottom = -1;
   let frameWanted = false;
   function draw() {
     frameWanted = false;
-    if (!state.screen) return;
+    if (!state.palette || dirtyTop > dirtyBottom) return;
     const px = state.screen, pal = state.palette, out = image.data;
-    for (let i = 0, o = 0; i < px.length; i++, o += 4) {
+    for (let i = dirtyTop * 640, o = i * 4, end = (dirtyBottom + 1) * 640; i < end; i++, o += 4) {
       const c = (px[i] & 15) * 3;
       out[o] = pal[c], out[o + 1] = pal[c + 1], out[o + 2] = pal[c + 2], out[o + 3] = 255;
     }
-    context.putImageData(image, 0, 0);
+    context.putImageData(image, 0, 0, 0, dirtyTop, 640, dirtyBottom - dirtyTop + 1);
+    dirtyTop = 480, dirtyBottom = -1;
     state.drawn = state.frames;
+  }
+  function changed(top, bottom) {
+    dirtyTop = Math.min(dirtyTop, top), dirtyBottom = Math.max(dirtyBottom, bottom);
+    if (!frameWanted) frameWanted = true, requestAnimationFrame(draw);
   }
 
   function cursorFor(scale) {
@@ -75,70 +95,191 @@
   }
   let cursors = {};
   function showPointer() {
-    const key = state.scale;
-    if (!cursors[key]) cursors[key] = cursorFor(Math.min(key, 4));
-    canvas.style.cursor = state.pointerShown && state.running ? cursors[key] : 'none';
+    const css = Math.max(1, Math.round(state.scale / (window.devicePixelRatio || 1)));
+    if (!cursors[css]) cursors[css] = cursorFor(Math.min(css, 4));
+    canvas.style.cursor = state.pointerShown && state.running ? cursors[css] : 'none';
   }
 
-  // The largest integer scale that fits; DIALOGKIT_SCALE when it fits too.
+  // ---- layout: k device pixels per screen pixel, on whole device pixels ----
+  // The largest k that fits (DIALOGKIT_SCALE, in CSS pixels, when it fits
+  // too); the canvas is k x 640 / devicePixelRatio CSS pixels wide and
+  // placed where its edges fall on device pixels, so every screen column
+  // and row is exactly k device pixels.
+  const BarRoom = 48;
   let scaleNoted = false;
   function layout() {
+    const ratio = window.devicePixelRatio || 1;
     const full = document.fullscreenElement === stage;
-    const width = full ? screen.width : window.innerWidth;
-    const height = full ? screen.height : window.innerHeight - ReservedHeight;
-    const fits = Math.max(1, Math.floor(Math.min(width / 640, height / 480)));
-    let scale = fits;
+    const width = full ? screen.width : document.documentElement.clientWidth;
+    const height = full ? screen.height : Math.max(240, window.innerHeight - BarRoom);
+    const fits = Math.max(1, Math.floor(Math.min(width * ratio / 640, height * ratio / 480)));
+    let k = fits;
     const asked = parseInt(settings.DIALOGKIT_SCALE, 10);
     if (!full && asked >= 1 && asked <= 8) {
-      scale = Math.min(asked, fits);
-      if (asked > fits && !scaleNoted) {
+      const wanted = Math.max(1, Math.floor(asked * ratio));
+      k = Math.min(wanted, fits);
+      if (wanted > fits && !scaleNoted) {
         scaleNoted = true;
-        consoleWrite(`DIALOGKIT_SCALE: ${asked} does not fit the page; scale ${fits} used\n`);
+        consoleWrite(`DIALOGKIT_SCALE: ${asked} does not fit the page; a smaller scale used\n`);
       }
     }
-    state.scale = scale;
-    canvas.style.width = 640 * scale + 'px';
-    canvas.style.height = 480 * scale + 'px';
-    stage.style.height = full ? '' : 480 * scale + 'px';
+    state.scale = k;
+    const w = k * 640 / ratio, h = k * 480 / ratio;
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
+    stage.style.height = full ? '' : h + 'px';
+    // The stage's own place, in device pixels, decides the snapped offset.
+    const box = stage.getBoundingClientRect();
+    const stageLeft = box.left + window.scrollX, stageTop = box.top + window.scrollY;
+    const boxW = full ? screen.width : box.width, boxH = full ? screen.height : h;
+    const left = Math.round((stageLeft + Math.max(0, (boxW - w) / 2)) * ratio) / ratio - stageLeft;
+    const top = Math.round((stageTop + Math.max(0, (boxH - h) / 2)) * ratio) / ratio - stageTop;
+    canvas.style.left = left + 'px';
+    canvas.style.top = top + 'px';
     showPointer();
   }
+  let ratioQuery = null;
+  function watchRatio() {
+    if (ratioQuery) ratioQuery.removeEventListener('change', onRatio);
+    ratioQuery = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    ratioQuery.addEventListener('change', onRatio);
+  }
+  function onRatio() {
+    watchRatio();
+    layout();
+  }
+  watchRatio();
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
+  new ResizeObserver(layout).observe(document.body);
 
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
     canvas.focus();
   }
-  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  $('fullscreen').addEventListener('click', toggleFullscreen);
+
+  // ---- downloads ----
+  function download(name, blob) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
+  // A link that offers Text as the file Name.
+  function offer(id, name, text) {
+    const link = $(id);
+    if (link.href) URL.revokeObjectURL(link.href);
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    link.download = name;
+    link.hidden = false;
+  }
 
   // The screenshot key: the screen as the same indexed PNG the native
   // build writes, downloaded as PROGRAM-N.png.
-  let shots = 0;
+  let screenshots = 0;
   function screenshot() {
-    if (!state.screen) return;
-    dkPng.encodeAsync(state.screen, state.palette).then((bytes) => {
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
-      link.download = `${program}-${++shots}.png`;
-      link.click();
-      setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-    });
+    if (!state.palette) return;
+    dkPng.encodeAsync(state.screen, state.palette).then((bytes) =>
+      download(`${program}-${++screenshots}.png`, new Blob([bytes], { type: 'image/png' })));
     canvas.focus();
   }
-  document.getElementById('screenshot').addEventListener('click', screenshot);
+  $('screenshot').addEventListener('click', screenshot);
 
-  // ---- the worker ----
-  const worker = new Worker('worker.js');
-  let lastHeard = performance.now();
-  function setStatus(text) {
-    statusEl.textContent = text;
+  // A replayed script's shot: a thumbnail that downloads the PNG file.
+  function addShot(name, pixels, pal) {
+    state.shots.push({ name, pixels, palette: pal });
+    dkPng.encodeAsync(pixels, pal).then((bytes) => {
+      const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+      const link = document.createElement('a');
+      link.href = url, link.download = name.replace(/^.*\//, ''), link.title = name;
+      const img = document.createElement('img');
+      img.src = url, img.alt = name;
+      link.append(img, name);
+      $('shots').append(link);
+    });
   }
 
-  worker.onmessage = (event) => {
+  // ---- the run: a worker with one program ----
+  let worker = null;
+  let run = { script: null, record: false };
+  let silentTicks = 0;
+  function setStatus(text) {
+    $('status').textContent = text;
+  }
+
+  function start(next) {
+    if (worker) worker.terminate();
+    run = next;
+    state.runs++;
+    state.running = true, state.exitCode = null, state.idle = false, state.busy = false;
+    state.idleSeq = -1, state.inputSeq = 0, state.shots = [];
+    state.script = run.script, state.recording = run.record;
+    state.trace = null, state.recorded = null;
+    $('shots').textContent = '';
+    $('watch').textContent = '';
+    $('run-again').hidden = true;
+    $('trace').hidden = true;
+    consoleEl.textContent = '';
+    decoder = new TextDecoder();
+    silentTicks = 0;
+    const record = $('record');
+    record.textContent = run.record ? 'Stop recording' : 'Record';
+    record.setAttribute('aria-pressed', run.record ? 'true' : 'false');
+    const runSettings = Object.assign({}, settings);
+    const files = {}, outputs = [];
+    if (run.script !== null) {
+      files[ScriptFile] = run.script;
+      // Shown in the tab, at the speed of real time, as in a window.
+      runSettings.DIALOGKIT_SCRIPT = '/run/' + ScriptFile;
+      runSettings.DIALOGKIT_DISPLAY = 'window';
+    }
+    if (run.script !== null || run.record) {
+      runSettings.DIALOGKIT_TRACE = '/run/' + TraceFile;
+      outputs.push(TraceFile);
+    }
+    if (run.record) {
+      runSettings.DIALOGKIT_RECORD = '/run/' + RecordFile;
+      outputs.push(RecordFile);
+    }
+    worker = new Worker('worker.js');
+    worker.onmessage = onMessage;
+    worker.onerror = onError;
+    setStatus(run.script !== null ? 'replaying the script' : run.record ? 'recording' : 'running');
+    worker.postMessage({ type: 'start', program, settings: runSettings, files, outputs });
+    canvas.focus();
+  }
+
+  function ended(code, files) {
+    state.running = false, state.exitCode = code;
+    setStatus(`exit code ${code}`);
+    $('watch').textContent = '';
+    $('run-again').hidden = false;
+    showPointer();
+    draw();
+    worker.terminate();
+    worker = null;
+    const record = $('record');
+    record.textContent = 'Record';
+    record.setAttribute('aria-pressed', 'false');
+    files = files || {};
+    if (files[TraceFile] != null) {
+      state.trace = files[TraceFile];
+      offer('trace', `${program}-trace.txt`, state.trace);
+    }
+    if (files[RecordFile] != null) {
+      state.recorded = files[RecordFile];
+      offer('recording', `${program}-session.script`, state.recorded);
+      share(state.recorded);
+    }
+  }
+
+  function onMessage(event) {
     const m = event.data;
-    lastHeard = performance.now();
-    if (state.busy) state.busy = false, watchEl.textContent = '';
+    silentTicks = 0;
+    if (state.busy) state.busy = false, $('watch').textContent = '';
     switch (m.type) {
     case 'open':
       arrow = { rows: m.arrow, width: m.width, height: m.height };
@@ -148,10 +289,14 @@
     case 'close':
       break;
     case 'frame':
-      state.screen = m.pixels, state.palette = m.palette, state.frames++;
+      state.screen.set(m.pixels, m.top * 640);
+      state.palette = m.palette, state.frames++;
       if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
-      if (state.pointerShown !== m.pointer) state.pointerShown = m.pointer, showPointer();
-      if (!frameWanted) frameWanted = true, requestAnimationFrame(draw);
+      changed(m.top, m.top + m.pixels.length / 640 - 1);
+      break;
+    case 'pointer':
+      state.pointerShown = m.shown;
+      showPointer();
       break;
     case 'beat':
       state.idle = m.idle;
@@ -163,42 +308,105 @@
     case 'text':
       consoleWrite(m.text);
       break;
+    case 'shot':
+      addShot(m.name, m.pixels, m.palette);
+      break;
     case 'exit':
-      state.running = false, state.exitCode = m.code;
-      setStatus(`exit code ${m.code}`);
-      showPointer();
-      if (state.screen) draw();
-      worker.terminate();
+      ended(m.code, m.files);
       break;
     }
-  };
-  worker.onerror = (event) => {
+  }
+  function onError(event) {
     if (state.exitCode !== null) return;
     consoleWrite(`${event.message}\n`);
     state.running = false;
     setStatus('stopped by an error');
+    $('run-again').hidden = false;
     worker.terminate();
+  }
+
+  // The page's clock: a worker of its own that ticks in real time, so a
+  // browser's virtual time (which runs the page's timers ahead) cannot make
+  // a busy program of a quiet moment.
+  const clock = new Worker(URL.createObjectURL(new Blob(
+    [`setInterval(() => postMessage(0), ${ClockTickMs});`], { type: 'text/javascript' })));
+  clock.onmessage = () => {
+    if (!state.running || state.idle) return silentTicks = 0, undefined;
+    if (++silentTicks < BusyAfterTicks || state.busy) return;
+    state.busy = true;
+    $('watch').textContent = 'busy: the program is not waiting for input and does not answer';
   };
 
-  setInterval(() => {
-    if (!state.running || state.idle) return;
-    if (performance.now() - lastHeard < BusyAfterMs) return;
-    state.busy = true;
-    watchEl.textContent = 'busy: the program is not waiting for input and does not answer';
-  }, 250);
-
   function send(kind, a, b, name) {
-    if (!state.running) return;
+    if (!state.running || !worker) return;
     state.inputSeq++;
     state.idle = false;
     worker.postMessage({ type: 'input', kind, a: a | 0, b: b | 0, name: name || '',
                          seq: state.inputSeq });
   }
   // The kinds as browser.cpp numbers them.
-  const Kind = { Pointer: 1, Button: 2, ReleaseAll: 3, Text: 4, Key: 5, Ctrl: 6, Break: 7 };
+  const Kind = { Pointer: 1, Button: 2, ReleaseAll: 3, Text: 4, Key: 5, Ctrl: 6, Break: 7,
+                 Stop: 8 };
   state.send = send, state.Kind = Kind;
 
-  // ---- the mouse ----
+  $('run-again').addEventListener('click', () => start({ script: run.script, record: false }));
+
+  // ---- scripts: loaded, dropped, recorded, shared ----
+  function replay(text) {
+    start({ script: text, record: false });
+    share(text);
+  }
+  function share(text) {
+    dkScriptLink.encode(text).then((fragment) => {
+      state.link = location.href.replace(/#.*$/, '') + fragment;
+      sharing = fragment;
+      history.replaceState(null, '', fragment);
+      $('copy-link').hidden = false;
+    });
+  }
+  let sharing = null;  // the fragment this page set itself
+  $('load-script').addEventListener('change', (event) => {
+    const file = event.target.files[0];
+    if (file) file.text().then(replay);
+    event.target.value = '';
+  });
+  stage.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    stage.classList.add('dropping');
+  });
+  stage.addEventListener('dragleave', () => stage.classList.remove('dropping'));
+  stage.addEventListener('drop', (event) => {
+    event.preventDefault();
+    stage.classList.remove('dropping');
+    const file = event.dataTransfer.files[0];
+    if (file) file.text().then(replay);
+  });
+  $('record').addEventListener('click', () => {
+    if (state.recording && state.running) send(Kind.Stop);
+    else start({ script: null, record: true });
+  });
+  $('copy-link').addEventListener('click', () => {
+    const done = () => { $('copy-link').textContent = 'Link copied'; };
+    if (navigator.clipboard && navigator.clipboard.writeText)
+      navigator.clipboard.writeText(location.href).then(done, () => {});
+    setTimeout(() => { $('copy-link').textContent = 'Copy link'; }, 2000);
+  });
+  // A link opened, or a fragment typed: the script it carries replays.
+  function fromFragment() {
+    if (location.hash === sharing) return false;
+    const script = dkScriptLink.decode(location.hash);
+    if (!script) return false;
+    script.then((text) => {
+      sharing = location.hash;
+      state.link = location.href;
+      $('copy-link').hidden = false;
+      start({ script: text, record: false });
+    }, (error) => consoleWrite(`the link's script cannot be read: ${error.message}\n`));
+    return true;
+  }
+  window.addEventListener('hashchange', fromFragment);
+
+  // ---- the mouse and taps ----
   function pointerAt(event) {
     const box = canvas.getBoundingClientRect();
     const x = Math.floor((event.clientX - box.left) * 640 / box.width);
@@ -209,7 +417,9 @@
   const held = new Set();
   canvas.addEventListener('pointermove', pointerAt);
   canvas.addEventListener('pointerdown', (event) => {
-    canvas.focus();
+    // A tap is a click; it also brings up the on-screen keyboard.
+    if (event.pointerType === 'touch') keyboard.focus({ preventScroll: true });
+    else canvas.focus();
     if (event.button > 2) return;
     // Captured: the release comes here even outside the canvas.
     canvas.setPointerCapture(event.pointerId);
@@ -225,6 +435,7 @@
     send(Kind.Button, ButtonBits[event.button], 0);
   }
   canvas.addEventListener('pointerup', release);
+  canvas.addEventListener('pointercancel', release);
   window.addEventListener('pointerup', release);
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
   function focusLost() {
@@ -269,8 +480,10 @@
     }
   }
 
+  const keyboard = $('keyboard');
   document.addEventListener('keydown', (event) => {
-    if (event.target !== canvas && event.target !== document.body) return;
+    const target = event.target;
+    if (target !== canvas && target !== document.body && target !== keyboard) return;
     if ((event.altKey && event.key === 'Enter') || event.key === 'F11') {
       if (!event.repeat) toggleFullscreen();
       event.preventDefault();
@@ -297,14 +510,20 @@
     else if (key.name) send(Kind.Key, 0, 0, key.name);
     else send(Kind.Text, key.text);
   });
+  // An on-screen keyboard types into the hidden field without key codes:
+  // what it would insert or delete goes to the program as keys.
+  keyboard.addEventListener('beforeinput', (event) => {
+    event.preventDefault();
+    if (event.inputType === 'deleteContentBackward') send(Kind.Key, 0, 0, 'Backspace');
+    else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph')
+      send(Kind.Key, 0, 0, 'Enter');
+    else if (event.data) typeText(event.data);
+  });
   document.addEventListener('paste', (event) => {
     typeText(event.clipboardData.getData('text/plain'));
     event.preventDefault();
   });
 
   layout();
-  state.running = true;
-  setStatus('running');
-  worker.postMessage({ type: 'start', program, settings });
-  canvas.focus();
+  if (!fromFragment()) start({ script: null, record: false });
 })();

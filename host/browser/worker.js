@@ -1,19 +1,27 @@
 // worker.js - the page's Web Worker: runs one program off the page's main
 // thread, so a program that spins never freezes the tab. It takes input
 // from the page as messages, queued until the program polls for it, and
-// posts the screen, console output, a heartbeat and the exit code back.
+// posts the screen's changed rows, console output, a heartbeat, the shots
+// of a script and the exit code (with the run's trace and recording) back.
 // No shared memory: it works from any static web server.
 'use strict';
 const Programs = ['dialogdemo', 'placeprompt'];
 // The page hears from a program that is not idle at least this often.
 const BeatEveryMs = 250;
+// Changed rows go to the page at most once per frame of a 60 Hz display.
+const FrameMs = 16;
+// Where a run's files live in the program's memory file system.
+const RunFolder = '/run';
 
 const queue = [];
 let wake = null;          // ends the current idle wait early
 let inputSeq = 0;         // the last input the page sent
 let lastBeat = 0, lastBeatIdle = false, lastBeatSeq = -1;
-let shown = false, pointerShown = false;
+let shown = false, pointerShown = null;
 let ended = false;
+let files = {};           // the run's files by name: written before main
+let outputs = [];         // the names of the files the page gets at the end
+let fileSystem = null;
 const channel = new MessageChannel();
 let afterTurn = null;     // the program resumes here after one turn round
 channel.port1.onmessage = () => {
@@ -26,10 +34,31 @@ function post(message, transfer) {
   self.postMessage(message, transfer || []);
 }
 
-function postFrame(pixels, palette) {
-  const copy = pixels.slice();
-  post({ type: 'frame', pixels: copy, palette: palette.slice(), pointer: pointerShown },
-       [copy.buffer]);
+// ---- the screen: the rows changed since the last frame, as one band ----
+let screen = null, palette = null;   // views of the program's screen
+let pendingTop = 480, pendingBottom = -1;
+let lastFrame = -Infinity;
+// Until the program first yields, every drawing goes out at once: a
+// program that draws and then spins without polling still shows its
+// screen. After that the band waits for the next frame's time.
+let yielded = false;
+
+function flushFrame() {
+  if (pendingTop > pendingBottom || !shown) return;
+  const rows = screen.slice(pendingTop * 640, (pendingBottom + 1) * 640);
+  post({ type: 'frame', top: pendingTop, pixels: rows, palette: palette.slice() }, [rows.buffer]);
+  pendingTop = 480, pendingBottom = -1;
+  lastFrame = performance.now();
+}
+
+function frameDue() {
+  return pendingTop <= pendingBottom && performance.now() - lastFrame >= FrameMs;
+}
+
+function postPointer(pointer) {
+  if (pointer === pointerShown) return;
+  pointerShown = pointer;
+  post({ type: 'pointer', shown: pointer });
 }
 
 // The heartbeat: whether the program waits for input, and the last input it
@@ -41,6 +70,14 @@ function beat(idle) {
   post({ type: 'beat', idle, seq: inputSeq });
 }
 
+function readOutput(name) {
+  try {
+    return fileSystem.readFile(RunFolder + '/' + name, { encoding: 'utf8' });
+  } catch (e) {
+    return null;
+  }
+}
+
 self.dkHost = {
   pageAttached: true,
   settings: {},
@@ -49,23 +86,29 @@ self.dkHost = {
     post({ type: 'open', title, arrow, width, height });
   },
   close() {
+    flushFrame();
     shown = false;
     post({ type: 'close' });
   },
-  present(pixels, palette, pointer) {
-    pointerShown = pointer;
-    postFrame(pixels, palette);
+  present(pointer, force) {
+    postPointer(pointer);
+    if (force || frameDue()) flushFrame();
   },
-  // Every drawing goes to the page at once: a program that then spins
-  // without polling still has its last screen shown.
-  watchVideo(pixels, palette, graphics) {
-    if (shown && graphics) postFrame(pixels, palette);
+  watchVideo(pixels, pal, top, bottom, graphics) {
+    screen = pixels, palette = pal;
+    if (!graphics) return;
+    pendingTop = Math.min(pendingTop, top), pendingBottom = Math.max(pendingBottom, bottom);
+    if (!yielded || frameDue()) flushFrame();
   },
-  watchCall() {},
+  watchCall() {
+    if (pendingTop <= pendingBottom && frameDue()) flushFrame();
+  },
   nextEvent() {
     return queue.shift();
   },
   yieldFor(ms, idle, resume) {
+    yielded = true;
+    if (idle || frameDue()) flushFrame();
     beat(idle);
     if (ms === 0 || queue.length > 0) {
       afterTurn = resume;
@@ -78,6 +121,12 @@ self.dkHost = {
       wake = null;
       resume();
     };
+  },
+  // The run's files (a script to replay) into the memory file system.
+  wrapFs(FS) {
+    fileSystem = FS;
+    FS.mkdir(RunFolder);
+    for (const name in files) FS.writeFile(RunFolder + '/' + name, files[name]);
   },
   // Standard input: a tab has none, so a read finds its end.
   stdin() {
@@ -92,15 +141,22 @@ self.dkHost = {
   message(text) {
     post({ type: 'text', text });
   },
-  // Path settings do not apply in a tab, so nothing asks for a PNG file.
-  writePng() {
-    return false;
+  // A script's shot: the screen to the page, which makes the PNG file (the
+  // browser deflates asynchronously; the program cannot wait for it).
+  writePng(path, pixels, pal) {
+    const name = path.startsWith(RunFolder + '/') ? path.slice(RunFolder.length + 1) : path;
+    const copy = pixels.slice();
+    post({ type: 'shot', name, pixels: copy, palette: pal.slice() }, [copy.buffer]);
+    return true;
   },
-  // The program's end: the exit code to the page, and the throw that
-  // unwinds the program is no error to report.
+  // The program's end: the last rows, the exit code and the run's output
+  // files to the page; the throw that unwinds the program is no error.
   quit(status, toThrow) {
     ended = true;
-    post({ type: 'exit', code: status });
+    flushFrame();
+    const out = {};
+    for (const name of outputs) out[name] = readOutput(name);
+    post({ type: 'exit', code: status, files: out });
     throw toThrow;
   },
 };
@@ -118,10 +174,12 @@ self.onmessage = (event) => {
   } else if (message.type === 'start') {
     if (!Programs.includes(message.program)) {
       post({ type: 'text', text: `no program named ${message.program}\n` });
-      post({ type: 'exit', code: 2 });
+      post({ type: 'exit', code: 2, files: {} });
       return;
     }
     self.dkHost.settings = message.settings;
+    files = message.files || {};
+    outputs = message.outputs || [];
     importScripts(message.program + '.js');
   }
 };

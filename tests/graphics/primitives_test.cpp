@@ -315,3 +315,57 @@ TEST_F(GraphTest, ChangeCounterCountsOperationsThatDraw) {
     OutTextXY(-100, -100, "x");
     EXPECT_EQ(VideoChangeCount(), Start + 5);
 }
+
+// The band of changed rows a drawing operation reports holds every row
+// whose pixels it changed, and no more than the rows it could have drawn on
+// (clipped to the screen): what a presentation sends is then all that
+// changed.
+TEST_F(GraphTest, ChangedRowsHoldEveryChangedRow) {
+    struct Case {
+        const char* Name;
+        void (*Draw)();
+        int Top, Bottom; // the band reported
+    };
+    const Case Cases[] = {
+        {"line", [] { Line(10, 300, 200, 40); }, 40, 300},
+        {"line off the top", [] { Line(5, -50, 5, 20); }, 0, 20},
+        {"rectangle", [] { Rectangle(50, 60, 90, 70); }, 60, 70},
+        {"bar below the screen", [] { Bar(0, 470, 30, 900); }, 470, 479},
+        {"text", [] { OutTextXY(100, 200, "Hi"); }, 200, 207},
+        {"centred text",
+         [] {
+             SetTextJustify(CenterText, CenterText);
+             OutTextXY(320, 10, "Hi");
+         },
+         6, 13},
+        {"clear", [] { ClearDevice(); }, 0, 479},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        SetTextJustify(LeftText, TopText);
+        SetColor(15);
+        SetFillStyle(SolidFill, 14);
+        Bar(0, 0, 639, 479);
+        int Top = -1, Bottom = -1;
+        VideoTakeChangedRows(Top, Bottom);
+        EXPECT_FALSE(VideoTakeChangedRows(Top, Bottom)); // taken: none left
+        std::vector<uint8_t> Before(VideoFramebuffer(),
+                                    VideoFramebuffer() + ScreenWidth * ScreenHeight);
+        C.Draw();
+        ASSERT_TRUE(VideoTakeChangedRows(Top, Bottom));
+        EXPECT_EQ(Top, C.Top);
+        EXPECT_EQ(Bottom, C.Bottom);
+        for (int Y = 0; Y < ScreenHeight; ++Y) {
+            if (Y >= Top && Y <= Bottom) continue;
+            EXPECT_TRUE(std::equal(Before.begin() + Y * ScreenWidth,
+                                   Before.begin() + (Y + 1) * ScreenWidth,
+                                   VideoFramebuffer() + Y * ScreenWidth))
+                << "row " << Y << " changed outside the band";
+        }
+    }
+    // Nothing drawn (wholly clipped): no band.
+    int Top = 0, Bottom = 0;
+    VideoTakeChangedRows(Top, Bottom);
+    Bar(700, 0, 800, 5);
+    EXPECT_FALSE(VideoTakeChangedRows(Top, Bottom));
+}
