@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/backend.h"
@@ -74,9 +75,11 @@ static uint64_t RecordMs() {
 
 static constinit const InputWatch Recorder = {
     [](uint8_t Code) { RecordKey(RecordMs(), Code); },
-    [](uint8_t Scan) { RecordExtendedKey(RecordMs(), Scan); }, [] { RecordCtrlBreak(RecordMs()); },
+    [](uint8_t Scan) { RecordExtendedKey(RecordMs(), Scan); },
+    [] { RecordCtrlBreak(RecordMs()); },
     [](int X, int Y) { RecordPointer(RecordMs(), X, Y); },
-    [](int Bit, bool Down) { RecordButton(RecordMs(), Bit, Down); }};
+    [](int Bit, bool Down) { RecordButton(RecordMs(), Bit, Down); },
+    [](std::string_view Keys) { RecordPaste(RecordMs(), Keys); }};
 
 // The recording starts with graphics mode: the script's time 0.
 static void StartRecording(const char* Name) {
