@@ -1,13 +1,14 @@
 # dialogkit: the two commands people use, plus the developer targets.
 #   make run    - dialogdemo in a window where there is a display, else headless
 #   make test   - install what is missing, build, run every test
-#   make bench  - the benchmarks
+#   make bench  - the benchmarks (SIMD="portable avx2": once per processor level)
 BUILD     ?= build
 ASAN      ?= build-asan
 FUZZ      ?= build-fuzz
 CLANG     ?= build-clang
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR    ?= OFF
+SIMD      ?=
 CMAKEFLAGS ?=
 # The browser build: its own CMake tree, the page in $(BUILD)/web.
 WEBBUILD  ?= build-web
@@ -70,7 +71,7 @@ test-web: build
 	python3 host/browser/test/page_test.py --web $(WEBDIR) --native $(BUILD)/bin
 
 bench: setup-test build
-	@bash tools/bench.sh $(BUILD)
+	@bash tools/bench.sh $(BUILD) $(SIMD)
 
 fuzz: setup
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIALOGKIT_FUZZ=ON \

@@ -67,19 +67,4 @@ void PaintStretch(uint8_t* Pixel, size_t Count, uint8_t Colour);
 // pixel lay on the screen. Coordinates may be anything in 32 bits.
 bool PaintBlock(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint8_t Colour);
 
-// FloodFill's run scan: the fastest form the processor has (the default),
-// the AVX2 form, or the portable one (memchr, PaintRow); for tests. False,
-// and nothing changed, when the processor lacks the form.
-enum class FillScan { Fastest, Avx2, Portable };
-bool FillUseScan(FillScan Form);
-
-// FloodFill's use of row masks: for every fill that does not start from a
-// clear row, for none, or (the default) where the seed's row is cut into
-// many runs by border pixels; for tests.
-enum class RowMaskUse { BySeedRow, Always, Never };
-void FillUseRowMasks(RowMaskUse Use);
-
-// GetImage's packing of pixels into planes: true forces the portable form
-// (eight pixels a step) even where the processor has a faster one; for tests.
-void ImageUsePortablePack(bool Portable);
 } // namespace dialogkit

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <utility>
 
+#include "cpu/level.h"
 #include "dialogkit/graph.h"
 #include "graphics/graph_state.h"
-#include "machine/hostcpu.h"
 #include "machine/video.h"
 
 #if defined(__x86_64__)
@@ -100,19 +100,18 @@ __attribute__((target("avx2"))) static void PackAvx2(const uint8_t* Pixels, int6
 }
 #endif
 
-// The form for this processor, chosen once (as the fill chooses its own).
-static PackFunction ChoosePack() {
+// The form of the processor level in use.
+static const Form<PackFunction> PackForms[] = {
+    {SimdLevel::Portable, PackPlain},
 #if defined(__x86_64__)
-    if (HostHas(HostFeature::Avx2)) return PackAvx2;
+    {SimdLevel::Avx2, PackAvx2},
 #endif
-    return PackPlain;
+};
+static PackFunction PackRow = PackPlain;
+static void UsePackForms(SimdLevel Level) {
+    PackRow = ChooseForm(PackForms, Level);
 }
-static PackFunction PackRow = ChoosePack();
-
-// Tests run GetImage with either form.
-void ImageUsePortablePack(bool Portable) {
-    PackRow = Portable ? PackPlain : ChoosePack();
-}
+static KernelSetup PackSetup(UsePackForms);
 } // namespace dialogkit
 
 // Writes exactly ImageSize bytes (nothing when that is 0). Pixels of the

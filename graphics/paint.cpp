@@ -7,8 +7,8 @@
 #include <immintrin.h>
 #endif
 
+#include "cpu/level.h"
 #include "graphics/graph_state.h"
-#include "machine/hostcpu.h"
 
 namespace dialogkit {
 // Whole rows end to end (a cleared screen, a bar across the screen) are
@@ -35,16 +35,31 @@ __attribute__((target("avx2"))) static void PaintStretchAvx2(uint8_t* Pixel, siz
         _mm256_store_si256(reinterpret_cast<__m256i*>(Block), Fill);
 }
 
-static const bool StretchAvx2 = HostHas(HostFeature::Avx2);
 #endif
 
-void PaintStretch(uint8_t* Pixel, size_t Count, uint8_t Colour) {
-#if defined(__x86_64__)
-    if (StretchAvx2 && Count >= 64) {
-        PaintStretchAvx2(Pixel, Count, Colour);
-        return;
-    }
-#endif
+// The portable form: memset.
+static void PaintStretchPlain(uint8_t* Pixel, size_t Count, uint8_t Colour) {
     std::memset(Pixel, Colour, Count);
+}
+
+using StretchFunction = void (*)(uint8_t*, size_t, uint8_t);
+static const Form<StretchFunction> StretchForms[] = {
+    {SimdLevel::Portable, PaintStretchPlain},
+#if defined(__x86_64__)
+    {SimdLevel::Avx2, PaintStretchAvx2},
+#endif
+};
+static StretchFunction StretchForm = PaintStretchPlain;
+static void UseStretchForms(SimdLevel Level) {
+    StretchForm = ChooseForm(StretchForms, Level);
+}
+static KernelSetup StretchSetup(UseStretchForms);
+
+// The vector form needs two blocks' worth; shorter stretches are memset's.
+void PaintStretch(uint8_t* Pixel, size_t Count, uint8_t Colour) {
+    if (Count >= 64)
+        StretchForm(Pixel, Count, Colour);
+    else
+        std::memset(Pixel, Colour, Count);
 }
 } // namespace dialogkit

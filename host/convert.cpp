@@ -5,12 +5,14 @@
 // once: each of the four bytes of a pixel comes from a 16-byte table indexed
 // by the 16 indices (pshufb), and unpacking interleaves the four byte planes
 // into pixels. With AVX-512 the 16 colours sit in one register and one
-// permute looks up 16 pixels.
+// permute looks up 16 pixels. The form in use follows the processor level
+// (cpu/level.h): pairs, the shuffle 32 pixels a step, the permute; the
+// 16-pixel shuffle finishes the rows of both vector forms.
 #include "host/convert.h"
 
 #include <cstring>
 
-#include "machine/hostcpu.h"
+#include "cpu/level.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -177,21 +179,22 @@ __attribute__((target("avx512f"))) static void ConvertFramePermute(const uint8_t
 #endif
 
 // ---- the form in use ----
-std::vector<ConvertFunction> ConvertFrameForms() {
-    std::vector<ConvertFunction> Forms;
+static const Form<ConvertFunction> ConvertForms[] = {
+    {SimdLevel::Portable, ConvertFrameByPairs},
 #ifdef DIALOGKIT_X86
-    if (HostHas(HostFeature::Avx512F)) Forms.push_back(ConvertFramePermute);
-    if (HostHas(HostFeature::Avx2)) Forms.push_back(ConvertFrameShuffleWide);
-    if (HostHas(HostFeature::Ssse3)) Forms.push_back(ConvertFrameShuffle);
+    {SimdLevel::Avx2, ConvertFrameShuffleWide},
+    {SimdLevel::Avx512, ConvertFramePermute},
 #endif
-    Forms.push_back(ConvertFrameByPairs);
-    return Forms;
+};
+static ConvertFunction ConvertForm = ConvertFrameByPairs;
+static void UseConvertForms(SimdLevel Level) {
+    ConvertForm = ChooseForm(ConvertForms, Level);
 }
+static KernelSetup ConvertSetup(UseConvertForms);
 
 void ConvertFrame(const uint8_t* Indices, int Width, int Height, uint8_t* Pixels, int Pitch,
                   const uint32_t (&Colours)[16]) {
-    static const ConvertFunction Fastest = ConvertFrameForms().front();
-    Fastest(Indices, Width, Height, Pixels, Pitch, Colours);
+    ConvertForm(Indices, Width, Height, Pixels, Pitch, Colours);
 }
 
 } // namespace dialogkit

@@ -2,12 +2,11 @@
 // streaming texture.
 #pragma once
 #include <cstdint>
-#include <vector>
 
 namespace dialogkit {
 // Turns Width x Height palette indices (row-major, Width bytes a row) into
 // 32-bit pixels, Pitch bytes a row, each pixel Colours[index & 15]. Pitch is
-// at least Width * 4. Uses the fastest form the processor has.
+// at least Width * 4. Uses the form of the processor level in use.
 void ConvertFrame(const uint8_t* Indices, int Width, int Height, uint8_t* Pixels, int Pitch,
                   const uint32_t (&Colours)[16]);
 
@@ -16,16 +15,12 @@ void ConvertFrame(const uint8_t* Indices, int Width, int Height, uint8_t* Pixels
 void ConvertFrameByLookup(const uint8_t* Indices, int Width, int Height, uint8_t* Pixels, int Pitch,
                           const uint32_t (&Colours)[16]);
 
-// The same with two pixels per lookup (a table of 256 pixel pairs): the form
-// used where byte shuffles are missing.
+// The same with two pixels per lookup (a table of 256 pixel pairs): the
+// portable form.
 void ConvertFrameByPairs(const uint8_t* Indices, int Width, int Height, uint8_t* Pixels, int Pitch,
                          const uint32_t (&Colours)[16]);
 
 using ConvertFunction = void (*)(const uint8_t* Indices, int Width, int Height, uint8_t* Pixels,
                                  int Pitch, const uint32_t (&Colours)[16]);
-
-// Every form this processor can run, fastest first (ConvertFrame's), down
-// to ConvertFrameByPairs; for tests and benchmarks.
-std::vector<ConvertFunction> ConvertFrameForms();
 
 } // namespace dialogkit

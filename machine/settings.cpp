@@ -111,6 +111,10 @@ bool ReadSettings(const std::function<const char*(const char*)>& Lookup, Setting
     }
 
     Out.Record = Get("DIALOGKIT_RECORD");
+
+    V = Get("DIALOGKIT_SIMD");
+    if (!V.empty() && !SimdLevelNamed(V, Out.Simd))
+        return Bad("DIALOGKIT_SIMD", V, "portable, avx2 or avx512");
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "cpu/level.h"
+
 namespace dialogkit {
 enum class DisplayChoice { Default, Window, Headless };
 
@@ -17,6 +19,9 @@ struct SettingsRec {
     std::size_t Heap = 524288;                      // DIALOGKIT_HEAP, bytes
     int Scale = 0;      // DIALOGKIT_SCALE 1..8; 0: the largest that fits the desktop
     std::string Record; // DIALOGKIT_RECORD, "" for none
+    // DIALOGKIT_SIMD: the processor level of the fast forms, capped at the
+    // host's when the start-up sets it; the highest by default.
+    SimdLevel Simd = SimdLevel::Avx512;
 };
 extern SettingsRec Settings;
 

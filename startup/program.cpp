@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "cpu/level.h"
 #include "dialogkit/exitcodes.h"
 #include "dialogkit/graph.h"
 #include "dialogkit/machine.h"
@@ -43,6 +44,7 @@ static void AttachHost() {
 
 void StartMachine(const char* Name) {
     MachineBegin(Name);
+    UseSimdLevel(Settings.Simd); // every fast form at the level asked for
     std::string Error;
     if (!Settings.Script.empty() && !PlayerLoadFile(Settings.Script, Error)) MachineRefuse(Error);
     MachineOpenDevices();

@@ -1,10 +1,10 @@
 // fill_test.cpp - FloodFill: what stops it, what it passes through, the
-// seeds that fill nothing, and the fast fill against a plain reference fill
-// on random pictures.
+// seeds that fill nothing, and each way of the fill at each processor level
+// against a plain reference fill on random pictures.
 #include <cstring>
 #include <random>
 
-#include "graphics/graph_state.h"
+#include "graphics/fill.h"
 #include "tests/graphics/graph_fixture.h"
 
 // The internals the tests reach live in namespace dialogkit.
@@ -154,24 +154,23 @@ static void RandomPicture(std::mt19937& Random) {
     }
 }
 
-// Every form of the fill: the fastest run scan this processor has, the AVX2
-// one and the portable one, each by runs alone and by row masks alone, and
-// the choice by the seed row that FloodFill makes.
+// Every form of the fill: each way (runs alone, row masks alone, and the
+// choice by the seed row that FloodFill makes) at each processor level the
+// host runs, set by the one switch.
 struct FillForm {
-    FillScan Scan;
-    RowMaskUse RowMasks;
+    SimdLevel Level;
+    FillWay Way;
 };
-class FillScanTest : public GraphTest, public ::testing::WithParamInterface<FillForm> {
+class FillScanTest : public GraphLevelTest<FillForm> {
   protected:
-    void SetUp() override {
-        GraphTest::SetUp();
-        if (!FillUseScan(GetParam().Scan)) GTEST_SKIP() << "the processor lacks this form";
-        FillUseRowMasks(GetParam().RowMasks);
-    }
-    void TearDown() override {
-        FillUseScan(FillScan::Fastest);
-        FillUseRowMasks(RowMaskUse::BySeedRow);
-        GraphTest::TearDown();
+    // The fill of the area around (X, Y) in Colour, the way under test:
+    // FloodFill itself for the choice by the seed row.
+    void Fill(int16_t X, int16_t Y, uint8_t Border, uint8_t Colour) {
+        SetFillStyle(SolidFill, Colour);
+        if (GetParam().Way == FillWay::BySeedRow)
+            FloodFill(X, Y, Border);
+        else
+            FillArea(VideoFramebuffer(), X, Y, Border, Colour, GetParam().Way);
     }
 };
 
@@ -183,8 +182,7 @@ TEST_P(FillScanTest, FastFillMatchesTheReferenceOnRandomPictures) {
         uint8_t Border = uint8_t(Random() % 4), Fill = uint8_t(Random() % 4);
         std::vector<uint8_t> Expected = Snapshot();
         ReferenceFill(Expected, Sx, Sy, Border, Fill);
-        SetFillStyle(SolidFill, Fill);
-        FloodFill(Sx, Sy, Border);
+        this->Fill(Sx, Sy, Border, Fill);
         ASSERT_TRUE(Snapshot() == Expected) << "picture " << n << " seed " << Sx << "," << Sy
                                             << " border " << int(Border) << " fill " << int(Fill);
     }
@@ -203,28 +201,26 @@ TEST_P(FillScanTest, FillsOfRandomNoiseMatchTheReference) {
         uint8_t Fill = n % 5 == 0 ? 7 : uint8_t(Random() % 4); // now and then the border colour
         std::vector<uint8_t> Expected = Snapshot();
         ReferenceFill(Expected, Sx, Sy, 7, Fill);
-        SetFillStyle(SolidFill, Fill);
-        FloodFill(Sx, Sy, 7);
+        this->Fill(Sx, Sy, 7, Fill);
         ASSERT_TRUE(Snapshot() == Expected)
             << "picture " << n << " (" << Percent << "% border) seed " << Sx << "," << Sy;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scans, FillScanTest,
-                         ::testing::Values(FillForm{FillScan::Fastest, RowMaskUse::Never},
-                                           FillForm{FillScan::Avx2, RowMaskUse::Never},
-                                           FillForm{FillScan::Portable, RowMaskUse::Never},
-                                           FillForm{FillScan::Fastest, RowMaskUse::Always},
-                                           FillForm{FillScan::Portable, RowMaskUse::Always},
-                                           FillForm{FillScan::Fastest, RowMaskUse::BySeedRow}),
+static std::vector<FillForm> EveryFillForm() {
+    std::vector<FillForm> Forms;
+    for (SimdLevel Level : SimdLevels)
+        for (FillWay Way : {FillWay::Runs, FillWay::RowMasks, FillWay::BySeedRow})
+            Forms.push_back({Level, Way});
+    return Forms;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FillScanTest, ::testing::ValuesIn(EveryFillForm()),
                          [](const auto& Info) {
-                             const RowMaskUse Use = Info.param.RowMasks;
-                             const FillScan Scan = Info.param.Scan;
-                             return std::string(Scan == FillScan::Fastest ? "Fastest"
-                                                : Scan == FillScan::Avx2  ? "Avx2"
-                                                                          : "Portable") +
-                                    (Use == RowMaskUse::Always  ? "RowMasks"
-                                     : Use == RowMaskUse::Never ? "Runs"
+                             const FillWay Way = Info.param.Way;
+                             return std::string(SimdLevelName(Info.param.Level)) +
+                                    (Way == FillWay::Runs       ? "Runs"
+                                     : Way == FillWay::RowMasks ? "RowMasks"
                                                                 : "BySeedRow");
                          });
 
@@ -250,8 +246,7 @@ TEST_P(FillScanTest, RunsEndingNearTheRowEndsMatchTheReference) {
                 if (Seed < 0 || Seed >= ScreenWidth || Pixel(Seed, Sy) == 7) continue;
                 std::vector<uint8_t> Expected = Snapshot();
                 ReferenceFill(Expected, Seed, Sy, 7, 3);
-                SetFillStyle(SolidFill, 3);
-                FloodFill(Seed, Sy, 7);
+                Fill(Seed, Sy, 7, 3);
                 ASSERT_TRUE(Snapshot() == Expected)
                     << "distance " << Distance << (RightSide ? " right" : " left") << " seed "
                     << Seed << "," << Sy;
@@ -316,13 +311,11 @@ TEST_P(FillScanTest, FillsFromClearRowsMatchTheReference) {
         C.Draw();
         std::vector<uint8_t> Expected = Snapshot();
         ReferenceFill(Expected, C.X, C.Y, 7, 3);
-        SetFillStyle(SolidFill, 3);
-        FloodFill(C.X, C.Y, 7);
+        Fill(C.X, C.Y, 7, 3);
         EXPECT_TRUE(Snapshot() == Expected) << C.Name;
         // The visited marks are all cleared: a second fill of another colour
         // covers the same pixels.
-        SetFillStyle(SolidFill, 5);
-        FloodFill(C.X, C.Y, 7);
+        Fill(C.X, C.Y, 7, 5);
         for (uint8_t& Pixel : Expected)
             if (Pixel == 3) Pixel = 5;
         EXPECT_TRUE(Snapshot() == Expected) << C.Name << ", again";
@@ -332,8 +325,7 @@ TEST_P(FillScanTest, FillsFromClearRowsMatchTheReference) {
         C.Draw();
         Expected = Snapshot();
         ReferenceFill(Expected, C.X, C.Y, 7, 7);
-        SetFillStyle(SolidFill, 7);
-        FloodFill(C.X, C.Y, 7);
+        Fill(C.X, C.Y, 7, 7);
         EXPECT_TRUE(Snapshot() == Expected) << C.Name << ", in the border colour";
     }
 }

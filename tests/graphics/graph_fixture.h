@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "cpu/level.h"
 #include "dialogkit/graph.h"
 #include "machine/video.h"
 
@@ -27,6 +29,35 @@ class GraphTest : public ::testing::Test {
     }
     void TearDown() override { CloseGraph(); }
 };
+
+// The same at one processor level (the parameter, or its member Level):
+// every fast form set to it by the one switch, the host's level again
+// after; skipped where the host lacks the level.
+template <class Param = SimdLevel>
+class GraphLevelTest : public GraphTest, public ::testing::WithParamInterface<Param> {
+  protected:
+    static SimdLevel LevelOf(const Param& P) {
+        if constexpr (std::is_same_v<Param, SimdLevel>)
+            return P;
+        else
+            return P.Level;
+    }
+    void SetUp() override {
+        GraphTest::SetUp();
+        const SimdLevel Level = LevelOf(this->GetParam());
+        if (Level > HostSimdLevel()) GTEST_SKIP() << "the processor lacks this level";
+        UseSimdLevel(Level);
+    }
+    void TearDown() override {
+        UseSimdLevel(HostSimdLevel());
+        GraphTest::TearDown();
+    }
+};
+
+// Test names of the levels: "portable", "avx2", "avx512".
+inline std::string LevelTestName(const ::testing::TestParamInfo<SimdLevel>& Info) {
+    return SimdLevelName(Info.param);
+}
 
 // Framebuffer pixel.
 inline uint8_t Pixel(int X, int Y) {

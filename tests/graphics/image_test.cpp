@@ -121,19 +121,8 @@ static std::vector<uint8_t> ReferenceImage(int X1, int Y1, int X2, int Y2) {
     return Image;
 }
 
-// Both forms of the row packing: the one this processor uses and the
-// portable one.
-class ImagePackTest : public GraphTest, public ::testing::WithParamInterface<bool> {
-  protected:
-    void SetUp() override {
-        GraphTest::SetUp();
-        ImageUsePortablePack(GetParam());
-    }
-    void TearDown() override {
-        ImageUsePortablePack(false);
-        GraphTest::TearDown();
-    }
-};
+// The row packing at each processor level the host runs.
+using ImagePackTest = GraphLevelTest<>;
 
 // Random regions of every width up to 100 and wide ones, wholly on the
 // screen and cut by each edge, over random bytes (indices above 15 too: only
@@ -156,8 +145,7 @@ TEST_P(ImagePackTest, GetImageMatchesTheReferenceOnRandomRegions) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Packs, ImagePackTest, ::testing::Values(false, true),
-                         [](const auto& Info) { return Info.param ? "Portable" : "Native"; });
+INSTANTIATE_TEST_SUITE_P(Levels, ImagePackTest, ::testing::ValuesIn(SimdLevels), LevelTestName);
 
 // PutImage against a pixel-by-pixel reference: random regions captured from
 // one random picture are put at random places (wholly on the screen and cut

@@ -237,10 +237,12 @@ TEST_F(GraphTest, BarsMatchAPixelByPixelReference) {
     }
 }
 
-// The painter of long stretches (whole rows, the cleared screen) against
-// memset: every start within two cache lines, lengths about its block sizes
-// and whole screens; nothing outside the stretch changes.
-TEST_F(GraphTest, StretchesMatchMemset) {
+// The painter of long stretches (whole rows, the cleared screen) at each
+// processor level against memset: every start within two cache lines,
+// lengths about its block sizes and whole screens; nothing outside the
+// stretch changes.
+using StretchTest = GraphLevelTest<>;
+TEST_P(StretchTest, StretchesMatchMemset) {
     std::mt19937 Random(5);
     std::vector<uint8_t> Expected(size_t(ScreenWidth) * ScreenHeight);
     for (uint8_t& P : Expected) P = uint8_t(Random() % 16);
@@ -257,6 +259,7 @@ TEST_F(GraphTest, StretchesMatchMemset) {
     std::memset(Expected.data(), 9, Expected.size());
     EXPECT_TRUE(Snapshot() == Expected);
 }
+INSTANTIATE_TEST_SUITE_P(Levels, StretchTest, ::testing::ValuesIn(SimdLevels), LevelTestName);
 
 TEST_F(GraphTest, FillPatternsAndColourNumbers) {
     Bar(0, 0, 9, 0); // white

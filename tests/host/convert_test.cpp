@@ -1,11 +1,13 @@
-// convert_test.cpp - every conversion form gives the plain lookup's pixels,
-// for any index byte, width (tails shorter than a shuffle step) and pitch.
+// convert_test.cpp - the conversion at every processor level the host runs
+// gives the plain lookup's pixels, for any index byte, width (tails shorter
+// than a shuffle step) and pitch.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "cpu/level.h"
 #include "host/convert.h"
 
 // The internals the tests reach live in namespace dialogkit.
@@ -21,12 +23,20 @@ struct Shape {
     int Width, Height, Pitch;
 };
 
-TEST(ConvertFrame, EveryFormMatchesOneLookupPerPixel) {
+// Each level's form, set by the one switch; the host's again after.
+class ConvertLevelTest : public ::testing::TestWithParam<SimdLevel> {
+  protected:
+    void SetUp() override {
+        if (GetParam() > HostSimdLevel()) GTEST_SKIP() << "the processor lacks this level";
+        UseSimdLevel(GetParam());
+    }
+    void TearDown() override { UseSimdLevel(HostSimdLevel()); }
+};
+
+TEST_P(ConvertLevelTest, MatchesOneLookupPerPixel) {
     const Shape Shapes[] = {{640, 480, 2560}, {640, 3, 2624}, {1, 1, 4},    {15, 2, 60},
                             {17, 3, 80},      {31, 2, 128},   {33, 4, 132}, {47, 5, 200},
                             {63, 2, 256},     {65, 3, 264},   {80, 2, 320}};
-    std::vector<ConvertFunction> Forms = ConvertFrameForms();
-    Forms.push_back(ConvertFrame);
     std::mt19937 Random(7);
     for (const Shape& S : Shapes) {
         // Every byte value appears: indices above 15 use their low four bits.
@@ -34,14 +44,14 @@ TEST(ConvertFrame, EveryFormMatchesOneLookupPerPixel) {
         for (uint8_t& P : Frame) P = static_cast<uint8_t>(Random());
         std::vector<uint8_t> Want(static_cast<size_t>(S.Pitch) * S.Height + 16, 0xEE);
         ConvertFrameByLookup(Frame.data(), S.Width, S.Height, Want.data(), S.Pitch, Colours);
-        for (size_t F = 0; F < Forms.size(); F++) {
-            std::vector<uint8_t> Got(Want.size(), 0xEE);
-            Forms[F](Frame.data(), S.Width, S.Height, Got.data(), S.Pitch, Colours);
-            EXPECT_EQ(Got, Want) << S.Width << "x" << S.Height << " pitch " << S.Pitch << " form "
-                                 << F;
-        }
+        std::vector<uint8_t> Got(Want.size(), 0xEE);
+        ConvertFrame(Frame.data(), S.Width, S.Height, Got.data(), S.Pitch, Colours);
+        EXPECT_EQ(Got, Want) << S.Width << "x" << S.Height << " pitch " << S.Pitch;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, ConvertLevelTest, ::testing::ValuesIn(SimdLevels),
+                         [](const auto& Info) { return SimdLevelName(Info.param); });
 
 TEST(ConvertFrame, PixelsAreTheColoursInMemoryOrderAndPaddingIsUntouched) {
     uint8_t Frame[2 * 20];

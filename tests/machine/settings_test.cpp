@@ -30,6 +30,7 @@ TEST(Settings, DefaultsWhenNothingOrEmptyIsSet) {
     EXPECT_EQ(S.Scale, 0);
     EXPECT_TRUE(S.Script.empty());
     EXPECT_TRUE(S.Screenshot.empty());
+    EXPECT_EQ(S.Simd, SimdLevel::Avx512); // the highest, capped at the host's when used
 }
 
 TEST(Settings, GoodValuesAreTaken) {
@@ -42,7 +43,8 @@ TEST(Settings, GoodValuesAreTaken) {
                       {"DIALOGKIT_SCREENSHOT", "out/end.PNG"},
                       {"DIALOGKIT_TRACE", "t.txt"},
                       {"DIALOGKIT_SCRIPT", "s.script"},
-                      {"DIALOGKIT_RECORD", "r.script"}},
+                      {"DIALOGKIT_RECORD", "r.script"},
+                      {"DIALOGKIT_SIMD", "avx2"}},
                      S, Error))
         << Error;
     EXPECT_EQ(S.Display, DisplayChoice::Headless);
@@ -51,6 +53,7 @@ TEST(Settings, GoodValuesAreTaken) {
     EXPECT_EQ(S.Scale, 8);
     EXPECT_EQ(S.Screenshot, "out/end.PNG");
     EXPECT_EQ(S.Record, "r.script");
+    EXPECT_EQ(S.Simd, SimdLevel::Avx2);
     ASSERT_TRUE(
         Read({{"DIALOGKIT_DISPLAY", "window"}, {"DIALOGKIT_HEAP", "1073741824"}}, S, Error));
     EXPECT_EQ(S.Display, DisplayChoice::Window);
@@ -63,6 +66,8 @@ TEST(Settings, BadValuesNameTheVariableAndWhatItAccepts) {
          "DIALOGKIT_DISPLAY: 'Window' is not window or headless"},
         {{{"DIALOGKIT_DISPLAY", "sdl"}}, "DIALOGKIT_DISPLAY: 'sdl' is not window or headless"},
         {{{"DIALOGKIT_MOUSE", "yes"}}, "DIALOGKIT_MOUSE: 'yes' is not present or none"},
+        {{{"DIALOGKIT_SIMD", "AVX2"}}, "DIALOGKIT_SIMD: 'AVX2' is not portable, avx2 or avx512"},
+        {{{"DIALOGKIT_SIMD", "sse4"}}, "DIALOGKIT_SIMD: 'sse4' is not portable, avx2 or avx512"},
         {{{"DIALOGKIT_HEAP", "-1"}},
          "DIALOGKIT_HEAP: '-1' is not a number of bytes from 0 to 1073741824"},
         {{{"DIALOGKIT_HEAP", "64K"}},

@@ -170,6 +170,7 @@ TEST(BadSettings, EachBadValueRefusesToStartWithOneLine) {
         {{"DIALOGKIT_SCALE", "0"}},         {{"DIALOGKIT_SCALE", "9"}},
         {{"DIALOGKIT_SCALE", "two"}},       {{"DIALOGKIT_SCREENSHOT", "end.bmp"}},
         {{"DIALOGKIT_SCREENSHOT", ".png"}}, {{"DIALOGKIT_DISPLAY", "HEADLESS"}},
+        {{"DIALOGKIT_SIMD", "avx"}},        {{"DIALOGKIT_SIMD", " avx2"}},
     };
     for (const char* Program : Programs)
         for (const auto& Env : Bad) {

@@ -1,0 +1,30 @@
+// fill.h - FloodFill's two ways of spreading (fill_runs.cpp, fill_masks.cpp)
+// and the choice between them (fill.cpp). Internal to graphics/ and its
+// tests. Each way runs in the form of the processor level in use.
+#pragma once
+#include <cstdint>
+
+#include "machine/video.h"
+
+namespace dialogkit {
+// A row as a mask: bit x of word x / 64 for column x.
+constexpr int MaskWords = ScreenWidth / 64;
+
+// Bit x of Out set where column x of Row is not Border.
+void RowOpenBits(const uint8_t* Row, uint8_t Border, uint64_t (&Out)[MaskWords]);
+
+// The 4-connected area of non-Border pixels around (X, Y) of the screen at
+// Pixels painted Colour, the seed pixel not Border. Run by run; SeedRowClear
+// says the seed's row holds no Border pixel and Colour is not Border.
+void FillByRuns(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y, bool SeedRowClear);
+// The same by row masks.
+void FillByRowMasks(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y);
+
+// Which way a fill spreads: as FloodFill chooses by the seed's row, or
+// always one way (for tests).
+enum class FillWay { BySeedRow, Runs, RowMasks };
+
+// The area around (X, Y) painted Colour the given way; nothing when the
+// seed pixel is Border. X and Y lie on the screen.
+void FillArea(uint8_t* Pixels, int X, int Y, uint8_t Border, uint8_t Colour, FillWay Way);
+} // namespace dialogkit
