@@ -259,6 +259,31 @@ TEST(DialogDemo, ExampleScript) {
         }
 }
 
+// At every processor level DIALOGKIT_SIMD names (one above the host's is
+// capped at it) the example script gives the same exit, trace and shots.
+TEST(DialogDemo, EveryProcessorLevelDrawsTheSame) {
+    std::ifstream In(std::filesystem::path(DIALOGKIT_SOURCE_DIR) / "examples" / "demo.script");
+    std::ostringstream Text;
+    Text << In.rdbuf();
+    RunPlan Plan;
+    Plan.Program = "dialogdemo";
+    Plan.Script = Text.str();
+    Plan.EndShot = false;
+    const RunResult Want = RunBuilt(Plan);
+    ASSERT_EQ(Want.ExitCode, 0) << Want.Stderr;
+    for (const char* Level : {"portable", "avx2", "avx512"}) {
+        SCOPED_TRACE(Level);
+        Plan.Env["DIALOGKIT_SIMD"] = Level;
+        const RunResult Got = RunBuilt(Plan);
+        EXPECT_EQ(Got.ExitCode, 0) << Got.Stderr;
+        EXPECT_EQ(Got.Trace, Want.Trace);
+        for (const char* Shot : {"demo-0-start.png", "demo-5-closed.png", "demo-7-okay-held.png"}) {
+            ASSERT_TRUE(Got.Shot(Shot) && Want.Shot(Shot)) << Shot;
+            EXPECT_EQ(ComparePictures(*Got.Shot(Shot), *Want.Shot(Shot)), "") << Shot;
+        }
+    }
+}
+
 // Without a mouse driver the dialog is drawn, nothing reacts, and the run
 // ends when the script's input is used up.
 TEST(DialogDemo, WithoutMouseDriverNothingReacts) {
