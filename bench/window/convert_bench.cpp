@@ -19,8 +19,8 @@
 #include <immintrin.h>
 #endif
 
+#include "cpu/level.h"
 #include "host/convert.h"
-#include "machine/hostcpu.h"
 
 // The internals the tests reach live in namespace dialogkit.
 using namespace dialogkit;
@@ -73,12 +73,16 @@ __attribute__((target("avx512f"))) void StoreLinesAvx512(uint8_t* Out, size_t By
     }
 }
 #endif
+// The floor is the host's, whatever level the conversion runs at.
 using StoreLinesFn = void (*)(uint8_t*, size_t, uint32_t);
-StoreLinesFn ChooseStoreLines() {
+const Form<StoreLinesFn> StoreLinesForms[] = {
+    {SimdLevel::Portable, StoreLinesPlain},
 #if defined(__x86_64__)
-    if (HostHas(HostFeature::Avx512F)) return StoreLinesAvx512;
+    {SimdLevel::Avx512, StoreLinesAvx512},
 #endif
-    return StoreLinesPlain;
+};
+StoreLinesFn ChooseStoreLines() {
+    return ChooseForm(StoreLinesForms, HostSimdLevel());
 }
 
 // Times Convert, the store loop and a memset of the destination in turn.
@@ -126,7 +130,7 @@ void RunBeside(benchmark::State& State, ConvertFn Convert) {
 void BM_ConvertFrame(benchmark::State& State) {
     RunBeside(State, ConvertFrame);
 }
-// Two pixels per table lookup, the fallback without byte shuffles.
+// Two pixels per table lookup, the portable form.
 void BM_ConvertFrameByPairs(benchmark::State& State) {
     RunBeside(State, ConvertFrameByPairs);
 }
