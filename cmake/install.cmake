@@ -32,8 +32,9 @@ set(DIALOGKIT_PC_LIBS "-ldialogkit_startup")
 if(DIALOGKIT_HAVE_SDL)
     string(APPEND DIALOGKIT_PC_LIBS " -ldialogkit_host_window")
 endif()
-string(APPEND DIALOGKIT_PC_LIBS " -ldialogkit_host -ldialogkit_script -ldialogkit_toolkit"
-              " -ldialogkit_graphics -ldialogkit_mouse -ldialogkit_machine -ldialogkit_cpu")
+string(APPEND DIALOGKIT_PC_LIBS " -ldialogkit_host -ldialogkit_script -ldialogkit_dialogs"
+              " -ldialogkit_toolkit -ldialogkit_graphics -ldialogkit_mouse -ldialogkit_machine"
+              " -ldialogkit_cpu")
 file(RELATIVE_PATH DIALOGKIT_PC_TO_PREFIX
      ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 string(REGEX REPLACE "/$" "" DIALOGKIT_PC_TO_PREFIX "${DIALOGKIT_PC_TO_PREFIX}")

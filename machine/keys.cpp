@@ -12,7 +12,7 @@ static constexpr PcKeyInfo Keys[] = {
     {"PageDown", true, 81}, {"Insert", true, 82},    {"Delete", true, 83}, {"F1", true, 59},
     {"F2", true, 60},       {"F3", true, 61},        {"F4", true, 62},     {"F5", true, 63},
     {"F6", true, 64},       {"F7", true, 65},        {"F8", true, 66},     {"F9", true, 67},
-    {"F10", true, 68},      {"F11", true, 133},      {"F12", true, 134}};
+    {"F10", true, 68},      {"F11", true, 133},      {"F12", true, 134},   {"Shift-Tab", true, 15}};
 static_assert(sizeof Keys / sizeof Keys[0] == static_cast<int>(PcKey::Count));
 
 const PcKeyInfo& KeyInfo(PcKey Key) {

@@ -3,8 +3,8 @@
 //
 // A key with a character code of its own (Enter 13, Backspace 8, Tab 9,
 // Escape 27, Space 32) arrives as that code; an extended key (arrows, Home,
-// End, PageUp, PageDown, Insert, Delete, F1-F12) as 0 followed by its scan
-// code. Ctrl+letter is the letter's place in the alphabet (1-26), and
+// End, PageUp, PageDown, Insert, Delete, F1-F12, Shift+Tab) as 0 followed by
+// its scan code. Ctrl+letter is the letter's place in the alphabet (1-26), and
 // Ctrl-Break is noted apart from the buffer.
 #pragma once
 #include <cstdint>
@@ -39,6 +39,7 @@ enum class PcKey : uint8_t {
     F10,
     F11,
     F12,
+    ShiftTab,
     Count
 };
 

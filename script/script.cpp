@@ -104,9 +104,10 @@ static bool ParseKey(std::string_view Word, ScriptCommand& Cmd, std::string& Err
             static_cast<uint8_t>(std::toupper(static_cast<unsigned char>(Word[5])) - 'A' + 1);
         return true;
     }
-    Error = "unknown key " + Quoted(Word) +
-            " (a character, Enter, Backspace, Tab, Escape, Space, Up, Down, Left, Right, Home, "
-            "End, PageUp, PageDown, Insert, Delete, F1-F12, Ctrl-A-Ctrl-Z, Ctrl-Break)";
+    Error =
+        "unknown key " + Quoted(Word) +
+        " (a character, Enter, Backspace, Tab, Shift-Tab, Escape, Space, Up, Down, Left, Right, "
+        "Home, End, PageUp, PageDown, Insert, Delete, F1-F12, Ctrl-A-Ctrl-Z, Ctrl-Break)";
     return false;
 }
 

@@ -458,6 +458,7 @@
   function pcKey(event) {
     const ctrl = event.ctrlKey, alt = event.altKey || event.metaKey;
     if ((event.key === 'Pause' || event.key === 'Cancel') && ctrl) return { brk: true };
+    if (event.key === 'Tab' && event.shiftKey) return { name: 'Shift-Tab' };
     if (Named[event.key]) return { name: Named[event.key] };
     if (ctrl && !alt) {
       // Ctrl+letter by the layout's letter, else by the key's place.

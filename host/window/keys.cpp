@@ -68,7 +68,7 @@ KeyAction MapKeyDown(int Scancode, int Keycode, unsigned Modifiers, bool Repeat)
     case SDLK_BACKSPACE:
         return Send(PcKey::Backspace);
     case SDLK_TAB:
-        return Send(PcKey::Tab);
+        return Send(Shift ? PcKey::ShiftTab : PcKey::Tab);
     case SDLK_ESCAPE:
         return Send(PcKey::Escape);
     default:

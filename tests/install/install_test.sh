@@ -16,7 +16,7 @@ cmake --install "$Build" --prefix "$T/prefix" > "$T/install.log" || fail "cmake 
 # Only the public headers, under include/dialogkit.
 Headers=$(cd "$T/prefix/include" && find . -type f | sort | tr '\n' ' ')
 [ "$(ls "$T/prefix/include")" = dialogkit ] || fail "include/ holds more than dialogkit/"
-for H in dialogkit.h version.h program.h toolkit.h graph.h mouse.h exitcodes.h; do
+for H in dialogkit.h version.h program.h toolkit.h dialogs.h graph.h mouse.h exitcodes.h; do
     [ -f "$T/prefix/include/dialogkit/$H" ] || fail "no include/dialogkit/$H"
 done
 [ -f "$T/prefix/share/dialogkit/vga16.drv" ] || fail "no share/dialogkit/vga16.drv"
@@ -33,8 +33,8 @@ unset PKG_CONFIG_LIBDIR
 for Static in "" --static; do
     Libs=$(pkg-config $Static --libs dialogkit) || fail "pkg-config $Static --libs"
     echo "pkg-config $Static --libs: $Libs"
-    for L in dialogkit_startup dialogkit_host dialogkit_script dialogkit_toolkit dialogkit_graphics \
-             dialogkit_mouse dialogkit_machine dialogkit_cpu z pthread dl; do
+    for L in dialogkit_startup dialogkit_host dialogkit_script dialogkit_dialogs dialogkit_toolkit \
+             dialogkit_graphics dialogkit_mouse dialogkit_machine dialogkit_cpu z pthread dl; do
         [[ " $Libs " == *" -l$L "* ]] || fail "pkg-config $Static --libs lacks -l$L"
     done
 done

@@ -29,6 +29,7 @@ for Lib in "$@"; do
         fi
         Demangled=$(c++filt <<< "$Sym")
         Name=${Demangled%%(*}
+        Name=${Name%%\[abi:*} # a function returning std::string carries the ABI tag
         if ! grep -qxF -- "$Name" <<< "$Names"; then
             echo "$(basename "$Lib"): global name not allowed: $Demangled"
             Bad=1

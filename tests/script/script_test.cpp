@@ -87,9 +87,9 @@ TEST(ScriptParse, MalformedScriptsNameFileLineAndWhatIsWrong) {
         {"down 1", "t.script:1: unknown button '1' (left, right or middle)"},
         {"key", "t.script:1: key: missing argument (key NAME)"},
         {"key Enter Enter", "t.script:1: key: extra argument 'Enter' (key NAME)"},
-        {"key Foo", "t.script:1: unknown key 'Foo' (a character, Enter, Backspace, Tab, Escape, "
-                    "Space, Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete, "
-                    "F1-F12, Ctrl-A-Ctrl-Z, Ctrl-Break)"},
+        {"key Foo", "t.script:1: unknown key 'Foo' (a character, Enter, Backspace, Tab, Shift-Tab, "
+                    "Escape, Space, Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, "
+                    "Delete, F1-F12, Ctrl-A-Ctrl-Z, Ctrl-Break)"},
         {"key F13", nullptr},
         {"key Ctrl-1", nullptr},
         {"key \xE2\x82\xAC", "t.script:1: key '\xE2\x82\xAC' is not in code page 437"},

@@ -27,6 +27,7 @@ TEST(MapKeyDown, PcCodesForEveryKeyThatHasOne) {
         {"keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, Num, false, KeyMeaning::Key, 13},
         {"Backspace repeats", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0, true, KeyMeaning::Key, 8},
         {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, 0, false, KeyMeaning::Key, 9},
+        {"Shift+Tab", SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, false, KeyMeaning::Extended, 15},
         {"Escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, false, KeyMeaning::Key, 27},
         {"Up", SDL_SCANCODE_UP, SDLK_UP, 0, false, KeyMeaning::Extended, 72},
         {"Down", SDL_SCANCODE_DOWN, SDLK_DOWN, 0, false, KeyMeaning::Extended, 80},

@@ -1,6 +1,7 @@
 // dialogkit.h - all a program of one's own needs: the entry point, the
-// graphics library, the mouse services, the toolkit, the machine services
-// programs call and the exit codes a program ends with. See docs/program.md and docs/toolkit.md.
+// graphics library, the mouse services, the toolkit, the dialogs layer, the
+// machine services programs call and the exit codes a program ends with. See
+// docs/program.md, docs/toolkit.md and docs/dialogs.md.
 //
 //     #include <dialogkit/dialogkit.h>
 //     static void Body() { InitToolkit(); ... }
@@ -9,6 +10,7 @@
 
 #include <dialogkit/version.h>
 
+#include <dialogkit/dialogs.h>
 #include <dialogkit/exitcodes.h>
 #include <dialogkit/graph.h>
 #include <dialogkit/heap.h>

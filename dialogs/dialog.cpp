@@ -1,0 +1,81 @@
+// dialog.cpp - opening, closing, moving and raising dialogs, their default
+// and cancel buttons, and the start of the layer.
+#include "dialogkit/dialogs.h"
+#include "dialogkit/graph.h"
+#include "dialogkit/mouse.h"
+#include "dialogkit/toolkit.h"
+#include "dialogs/scene.h"
+#include "machine/video.h"
+
+namespace dialogkit {
+// The toolkit starts graphics mode and the desktop; a program that has
+// started it itself keeps what it drew.
+void StartLayer() {
+    if (Buttons.Block == nullptr || !VideoGraphicsMode()) InitToolkit();
+}
+
+void ShowAdded(int Handle) {
+    const Control* C = FindAny(Handle);
+    DialogRec* D = C ? DialogRecOf(C->Dialog) : nullptr;
+    if (!D) return;
+    if (D->Focus == 0 && KindOf(C->Is).TakesFocus) {
+        D->Focus = Handle;
+        TraceEvent("focus", Handle);
+    }
+    RedrawControl(Handle);
+}
+} // namespace dialogkit
+
+using namespace dialogkit;
+
+int OpenDialog(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_view Title) {
+    if (X1 < 0 || Y1 < 0 || X2 >= ScreenWidth || Y2 >= ScreenHeight || X2 - X1 < 39 || Y2 - Y1 < 39)
+        return 0;
+    StartLayer();
+    int Dialog = NewDialogHandle(X1, Y1, X2, Y2, Title);
+    if (Dialog == 0) return 0;
+    PushDialog(Dialog);
+    const std::string Text(Title);
+    TraceEvent("opened", Dialog, &Text);
+    PaintDialog(Dialog);
+    return Dialog;
+}
+
+void CloseDialog(int Dialog) {
+    if (!DialogRecOf(Dialog)) return;
+    const Area Covered = ScreenArea(Dialog);
+    ForgetHolds(Dialog);
+    RemoveDialog(Dialog);
+    FreeDialogHandles(Dialog);
+    TraceEvent("closed", Dialog);
+    HidePointer();
+    ComposeArea(Covered);
+    ShowPointer();
+}
+
+void MoveDialog(int Dialog, int16_t X, int16_t Y) {
+    PlaceDialog(Dialog, X, Y);
+}
+
+int TopDialog() {
+    return DialogStack().empty() ? 0 : DialogStack().back();
+}
+
+// A button of the dialog, or 0 to have none.
+static int* RoleOf(int Dialog, int Button, bool Default) {
+    DialogRec* D = DialogRecOf(Dialog);
+    if (!D) return nullptr;
+    if (Button != 0) {
+        const Control* B = Find(Button, Kind::Button);
+        if (!B || B->Dialog != Dialog) return nullptr;
+    }
+    return Default ? &D->Default : &D->Cancel;
+}
+
+void SetDefaultButton(int Dialog, int Button) {
+    if (int* Role = RoleOf(Dialog, Button, true)) *Role = Button;
+}
+
+void SetCancelButton(int Dialog, int Button) {
+    if (int* Role = RoleOf(Dialog, Button, false)) *Role = Button;
+}

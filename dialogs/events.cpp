@@ -1,0 +1,179 @@
+// events.cpp - one pass of the layer: the pointer read once (a press, the
+// pointer moving while held, the release) and at most one key; the modal
+// run built on it.
+#include "dialogkit/dialogs.h"
+#include "dialogkit/keyboard.h"
+#include "dialogkit/mouse.h"
+#include "dialogs/scene.h"
+
+namespace dialogkit {
+// ---- what the left button holds since its press ----
+enum class Hold { None, Control, CloseBox, TitleBar };
+static Hold Holding = Hold::None;
+static int Held = 0;             // the control, or the dialog of a close box or title bar
+static bool HeldInside = false;  // the pointer over what is held
+static int GripX = 0, GripY = 0; // where the title bar was taken, from the corner
+static bool LeftDown = false;    // at the last pass
+
+bool HeldDown(int Handle) {
+    return Holding == Hold::Control && Held == Handle && HeldInside;
+}
+
+Look LookOf(int Handle) {
+    const Control* C = FindAny(Handle);
+    const DialogRec* D = C ? DialogRecOf(C->Dialog) : nullptr;
+    return {D && D->Focus == Handle, HeldDown(Handle)};
+}
+
+void ForgetHolds(int Dialog) {
+    if (Holding != Hold::None && DialogOfHandle(Held) == Dialog) Holding = Hold::None;
+}
+
+// ---- hit tests, strict on all four sides as the toolkit's ----
+static bool Inside(int X, int Y, int X1, int Y1, int X2, int Y2) {
+    return X > X1 && X < X2 && Y > Y1 && Y < Y2;
+}
+
+static bool OnCloseBox(int Dialog, int X, int Y) {
+    const Area A = ScreenArea(Dialog);
+    return Inside(X, Y, A.X1 + 5, A.Y1 + 2, A.X1 + 18, A.Y1 + 18);
+}
+
+static bool OnControl(int Handle, int X, int Y) {
+    const Control* C = FindAny(Handle);
+    const Area A = ScreenArea(C ? C->Dialog : 0);
+    return C && Inside(X - A.X1, Y - A.Y1, C->X1, C->Y1, C->X2, C->Y2);
+}
+
+static void DrawCloseBox(int Dialog, int) {
+    const Control* C = Find(Dialog, Kind::Dialog);
+    const DialogRec* D = DialogRecOf(Dialog);
+    if (C && D) PaintArea(C->X1 + 6, C->Y1 + 3, C->X1 + 17, C->Y1 + 17, D->ClosePressed ? 8 : 7);
+}
+
+static void ShowCloseBox(int Dialog, bool Pressed) {
+    DialogRec* D = DialogRecOf(Dialog);
+    if (!D || D->ClosePressed == Pressed) return;
+    D->ClosePressed = Pressed;
+    const Area A = ScreenArea(Dialog);
+    RepaintPart(Dialog, {A.X1 + 6, A.Y1 + 3, A.X1 + 17, A.Y1 + 17}, DrawCloseBox, 0);
+}
+
+int Acted(int Handle) {
+    const Control* C = FindAny(Handle);
+    if (!C) return 0;
+    TraceEvent("pressed", Handle, &C->Text);
+    return Handle;
+}
+
+int CloseByUser(int Dialog) {
+    CloseDialog(Dialog);
+    return Dialog;
+}
+
+// ---- the three moments of a press ----
+// A press in a dialog raises it (outside a modal run, Only 0), then takes
+// its close box, its title bar or the control under it.
+static int PressAt(int X, int Y, int Only) {
+    const int Dialog = DialogAt(X, Y);
+    if (Dialog == 0 || (Only != 0 && Dialog != Only)) return 0;
+    if (RaiseDialog(Dialog)) ShowPicture(Dialog);
+    const Area A = ScreenArea(Dialog);
+    if (OnCloseBox(Dialog, X, Y)) {
+        Holding = Hold::CloseBox, Held = Dialog, HeldInside = true;
+        ShowCloseBox(Dialog, true);
+        return 0;
+    }
+    if (Inside(X, Y, A.X1, A.Y1, A.X2, A.Y1 + 20)) {
+        Holding = Hold::TitleBar, Held = Dialog, GripX = X - A.X1, GripY = Y - A.Y1;
+        return 0;
+    }
+    const DialogRec* D = DialogRecOf(Dialog);
+    for (auto It = D->Members.rbegin(); It != D->Members.rend(); ++It) {
+        const int Handle = *It;
+        Control* C = FindAny(Handle);
+        const KindInfo& K = KindOf(C->Is);
+        if (!K.Press || !OnControl(Handle, X, Y)) continue;
+        const int Committed = K.TakesFocus ? SetFocus(Dialog, Handle) : 0;
+        if (K.Press(Handle, *C, X - A.X1, Y - A.Y1))
+            Holding = Hold::Control, Held = Handle, HeldInside = true;
+        RedrawControl(Handle);
+        return Committed;
+    }
+    return 0;
+}
+
+static void MoveHeld(int X, int Y) {
+    switch (Holding) {
+    case Hold::TitleBar:
+        PlaceDialog(Held, X - GripX, Y - GripY);
+        break;
+    case Hold::CloseBox:
+        HeldInside = OnCloseBox(Held, X, Y);
+        ShowCloseBox(Held, HeldInside);
+        break;
+    case Hold::Control:
+        if (OnControl(Held, X, Y) != HeldInside) {
+            HeldInside = !HeldInside;
+            RedrawControl(Held);
+        }
+        break;
+    case Hold::None:
+        break;
+    }
+}
+
+static int ReleaseAt(int X, int Y) {
+    MoveHeld(X, Y);
+    const Hold Was = Holding;
+    Holding = Hold::None;
+    if (Was == Hold::CloseBox) {
+        ShowCloseBox(Held, false);
+        return HeldInside ? CloseByUser(Held) : 0;
+    }
+    if (Was != Hold::Control) return 0;
+    Control* C = FindAny(Held);
+    if (!C) return 0;
+    RedrawControl(Held);
+    const KindInfo& K = KindOf(C->Is);
+    return K.Release && K.Release(Held, *C, HeldInside) ? Acted(Held) : 0;
+}
+
+// One pass; Only limits it to one dialog (a modal run).
+static int Pass(int Only) {
+    uint16_t X = 0, Y = 0, Mask = 0;
+    GetMouse(X, Y, Mask);
+    const bool Down = (Mask & 1) != 0;
+    int Result = 0;
+    if (Down && !LeftDown)
+        Result = PressAt(X, Y, Only);
+    else if (Down)
+        MoveHeld(X, Y);
+    else if (LeftDown)
+        Result = ReleaseAt(X, Y);
+    LeftDown = Down;
+    if (Result != 0 || Holding != Hold::None) return Result;
+    const int Target = Only != 0 ? Only : TopDialog();
+    if (Target == 0 || !KeyPressed()) return 0;
+    int Key = static_cast<uint8_t>(ReadKey());
+    if (Key == 0) Key = ExtendedKey + static_cast<uint8_t>(ReadKey());
+    return KeyToDialog(Target, Key);
+}
+} // namespace dialogkit
+
+using namespace dialogkit;
+
+int PollDialogs() {
+    return Pass(0);
+}
+
+int RunDialog(int Dialog) {
+    if (!DialogRecOf(Dialog)) return 0;
+    if (RaiseDialog(Dialog)) ShowPicture(Dialog);
+    for (;;) {
+        const int Result = Pass(Dialog);
+        if (Result == Dialog) return Dialog;
+        const Control* B = Find(Result, Kind::Button);
+        if (B && B->Dialog == Dialog) return Result;
+    }
+}

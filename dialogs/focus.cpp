@@ -1,0 +1,87 @@
+// focus.cpp - the keyboard: the focus and its order, Tab and Shift+Tab,
+// the keys a control takes, Enter for the default button and Escape for
+// the cancel button.
+#include <vector>
+
+#include "dialogkit/dialogs.h"
+#include "dialogs/scene.h"
+
+namespace dialogkit {
+// Commits a field's edit when the focus leaves it: true when it had one.
+static bool Commit(int Handle) {
+    Control* C = Find(Handle, Kind::Field);
+    if (!C || !C->Edited) return false;
+    C->Edited = false;
+    TraceEvent("committed", Handle, &C->Text);
+    return true;
+}
+
+int SetFocus(int Dialog, int Handle) {
+    DialogRec* D = DialogRecOf(Dialog);
+    if (!D || D->Focus == Handle) return 0;
+    const int Old = D->Focus;
+    const int Committed = Commit(Old) ? Old : 0;
+    D->Focus = Handle;
+    TraceEvent("focus", Handle);
+    RedrawControl(Old);
+    RedrawControl(Handle);
+    return Committed;
+}
+
+// The next (or previous) control that takes the focus, in the order added.
+static int CycleFocus(int Dialog, bool Forward) {
+    const DialogRec* D = DialogRecOf(Dialog);
+    std::vector<int> Ring;
+    for (int Member : D->Members)
+        if (const Control* C = FindAny(Member); C && KindOf(C->Is).TakesFocus)
+            Ring.push_back(Member);
+    if (Ring.empty()) return 0;
+    size_t At = Ring.size() - (Forward ? 1 : 0);
+    for (size_t i = 0; i < Ring.size(); ++i)
+        if (Ring[i] == D->Focus) At = i;
+    const size_t Next = Forward ? (At + 1) % Ring.size() : (At + Ring.size() - 1) % Ring.size();
+    return SetFocus(Dialog, Ring[Next]);
+}
+
+int KeyToDialog(int Dialog, int Key) {
+    DialogRec* D = DialogRecOf(Dialog);
+    if (!D) return 0;
+    if (Key == KeyTab || Key == KeyShiftTab) return CycleFocus(Dialog, Key == KeyTab);
+    const int Focus = D->Focus;
+    if (Control* C = FindAny(Focus)) {
+        const KindInfo& K = KindOf(C->Is);
+        switch (K.Key ? K.Key(Focus, *C, Key) : KeyAnswer::Ignored) {
+        case KeyAnswer::Used:
+            RedrawControl(Focus);
+            return 0;
+        case KeyAnswer::Pressed:
+            return Acted(Focus);
+        case KeyAnswer::Committed:
+            C->Edited = false;
+            TraceEvent("committed", Focus, &C->Text);
+            RedrawControl(Focus);
+            return D->Default ? Acted(D->Default) : Focus;
+        case KeyAnswer::Ignored:
+            break;
+        }
+    }
+    if (Key == KeyEnter && D->Default) return Acted(D->Default);
+    if (Key == KeyEscape) return D->Cancel ? Acted(D->Cancel) : CloseByUser(Dialog);
+    return 0;
+}
+} // namespace dialogkit
+
+using namespace dialogkit;
+
+void FocusControl(int Control) {
+    const dialogkit::Control* C = FindAny(Control);
+    if (!C || !KindOf(C->Is).TakesFocus) return;
+    const int Dialog = C->Dialog;
+    if (RaiseDialog(Dialog)) ShowPicture(Dialog);
+    SetFocus(Dialog, Control);
+}
+
+int FocusedControl() {
+    const DialogRec* D = DialogRecOf(TopDialog());
+    return D ? D->Focus : 0;
+}

@@ -1,0 +1,82 @@
+// dialogs.h - dialogs of one's own: movable windows in the toolkit's look
+// with labels, push buttons and text fields, the keyboard, modal runs and
+// message boxes. See docs/dialogs.md.
+//
+// Every dialog and control has a handle, an int above 0, from one handle
+// space; the handles of a closed dialog and its controls are used again.
+// Control coordinates are relative to their dialog's top-left corner. A call
+// with a handle that is not open, or not of the kind the call needs, or with
+// a rectangle or size the layer cannot take, does nothing and returns 0 (an
+// empty text, false).
+//
+//     int Box = OpenDialog(100, 80, 400, 260, "Name");
+//     int Name = AddField(Box, 20, 280, 40, 30);
+//     int Okay = AddButton(Box, 200, 130, 280, 155, "Okay");
+//     SetDefaultButton(Box, Okay);
+//     if (RunDialog(Box) == Okay) Use(FieldText(Name));
+//     CloseDialog(Box);
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// ---- capacity ----
+constexpr int MaxDialogs = 64;          // dialogs open at once
+constexpr int MaxDialogControls = 1024; // controls open at once, in all dialogs
+constexpr int MaxFieldCapacity = 32767; // characters a field can hold
+
+// ---- dialogs ----
+// A dialog in the toolkit's look (frame, title, close box) on top of all
+// others; its handle. The rectangle lies wholly on the screen and is at
+// least 40 x 40 pixels (X2 - X1 and Y2 - Y1 at least 39). The first call of
+// the layer starts the toolkit (InitToolkit) when the program has not.
+int OpenDialog(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_view Title);
+// Removes it with its controls; what it covered is drawn again from what is
+// open.
+void CloseDialog(int Dialog);
+// Puts its top-left corner at (X, Y), kept wholly on the screen; raises it.
+void MoveDialog(int Dialog, int16_t X, int16_t Y);
+// Enter presses the default button, Escape the cancel button (0: none).
+void SetDefaultButton(int Dialog, int Button);
+void SetCancelButton(int Dialog, int Button);
+// The dialog on top of all others, 0 when none is open.
+int TopDialog();
+// Paints the desktop and every open dialog again.
+void RedrawDialogs();
+
+// ---- controls ----
+// Static text with its top-left corner at (X, Y), cut to what fits in the
+// dialog.
+int AddLabel(int Dialog, int16_t X, int16_t Y, std::string_view Text);
+void SetLabelText(int Label, std::string_view Text);
+// A push button in the toolkit's bevel, its caption cut to what fits.
+int AddButton(int Dialog, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_view Caption);
+// A one-line text field from (X1, Y) to (X2, Y + 20) holding up to Capacity
+// (1 to MaxFieldCapacity) characters of code page 437.
+int AddField(int Dialog, int16_t X1, int16_t X2, int16_t Y, int Capacity);
+std::string FieldText(int Field);
+// Cut to the field's capacity; the caret goes to its end.
+void SetFieldText(int Field, std::string_view Text);
+// Gives the control the keyboard (buttons and fields take it); its dialog
+// comes to the top.
+void FocusControl(int Control);
+// The control that has the keyboard in the top dialog, 0 for none.
+int FocusedControl();
+// The dialog a control belongs to (a dialog's own handle for a dialog).
+int DialogOf(int Control);
+
+// ---- running them ----
+// One pass over the open dialogs for a program with a loop of its own: the
+// mouse read once, at most one key. Returns the control acted on in it (a
+// button pressed, a field's edit committed; a dialog's own handle when its
+// close box or Escape closed it), 0 when nothing happened.
+int PollDialogs();
+// Modal: only this dialog answers until a button of it is pressed; returns
+// that button, or the dialog's own handle when its close box or Escape (with
+// no cancel button) closed it. 0 for a handle that is not an open dialog.
+int RunDialog(int Dialog);
+// A modal box, centred, the text wrapped, one button a caption of Buttons
+// ("Okay", "Yes|No|Cancel"; empty: "Okay"); the first is the default, the
+// last the cancel. Returns the button from 1, 0 for the close box (or when
+// no box could be opened). The screen under it comes back as it was.
+int MessageBox(std::string_view Title, std::string_view Text, std::string_view Buttons);

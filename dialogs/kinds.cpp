@@ -1,0 +1,21 @@
+// kinds.cpp - the table of control kinds: each kind's file defines its
+// entry; a new kind adds one line here (dialogs/README.md).
+#include "dialogs/layer.h"
+
+namespace dialogkit {
+// The dialog's own record and a free slot draw nothing and answer nothing.
+static const KindInfo Inert = {"dialog", false, nullptr, nullptr, nullptr, nullptr};
+
+const KindInfo& KindOf(Kind K) {
+    switch (K) {
+    case Kind::Label:
+        return LabelKind;
+    case Kind::Button:
+        return ButtonKind;
+    case Kind::Field:
+        return FieldKind;
+    default:
+        return Inert;
+    }
+}
+} // namespace dialogkit

@@ -1,0 +1,106 @@
+// layer.h - what a control kind of the dialogs layer is written against:
+// the handle record, the kind table entry, the keys, and the helpers for
+// hit tests, drawing and redrawing a control (dialogs/README.md).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dialogkit {
+// ---- kinds ----
+// One entry per kind; a new control kind adds its name here, its file, and
+// its line in kinds.cpp.
+enum class Kind : uint8_t { Free, Dialog, Label, Button, Field, Count };
+
+// ---- the handle record ----
+// Every handle's record. Coordinates of a control are relative to its
+// dialog's top-left corner; a dialog's are the screen's.
+struct Control {
+    Kind Is = Kind::Free;
+    int Dialog = 0;                         // the owning dialog (a dialog: itself)
+    int16_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0; // inclusive
+    std::string Text;                       // title, caption, label or field text
+    // A field's editing state.
+    int Capacity = 0, Caret = 0, Scroll = 0;
+    bool Edited = false; // changed since its last commit
+};
+
+// ---- keys ----
+// A key as one number: a character code 1..255, or 256 + the scan code of
+// an extended key.
+constexpr int ExtendedKey = 256;
+constexpr int KeyBackspace = 8, KeyTab = 9, KeyEnter = 13, KeyEscape = 27, KeySpace = 32;
+constexpr int KeyShiftTab = ExtendedKey + 15, KeyHome = ExtendedKey + 71, KeyUp = ExtendedKey + 72,
+              KeyPageUp = ExtendedKey + 73, KeyLeft = ExtendedKey + 75, KeyRight = ExtendedKey + 77,
+              KeyEnd = ExtendedKey + 79, KeyDown = ExtendedKey + 80, KeyPageDown = ExtendedKey + 81,
+              KeyDelete = ExtendedKey + 83;
+
+// What a control made of a key.
+enum class KeyAnswer { Ignored, Used, Pressed, Committed };
+
+// How a control is to be drawn.
+struct Look {
+    bool Focused; // it has the keyboard
+    bool Pressed; // held down under the pointer
+};
+
+// ---- the kind table ----
+// A kind's behaviour. Null entries do nothing (or never answer).
+struct KindInfo {
+    const char* Name; // in the trace
+    bool TakesFocus;  // Tab reaches it, a press focuses it
+    // Paints the whole control rectangle; (Left, Top) is its dialog's corner.
+    void (*Draw)(const Control& C, int Left, int Top, Look L);
+    // A left press at (X, Y), relative to the dialog; true when the control
+    // holds the pointer until the release.
+    bool (*Press)(int Handle, Control& C, int X, int Y);
+    // The release of a press it held; true when it acts (inside the control).
+    bool (*Release)(int Handle, Control& C, bool Inside);
+    // A key while it has the keyboard.
+    KeyAnswer (*Key)(int Handle, Control& C, int Key);
+};
+const KindInfo& KindOf(Kind K);
+// Each kind's entry, defined in its own file.
+extern const KindInfo LabelKind, ButtonKind, FieldKind;
+
+// ---- handles ----
+// The record of Handle when it is open and of kind K, else null.
+Control* Find(int Handle, Kind K);
+// The record of any open handle, else null.
+Control* FindAny(int Handle);
+// A new control of dialog Dialog: its handle, 0 when the table is full.
+int AddControl(int Dialog, Kind K, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2,
+               std::string_view Text);
+// The dialog's client area, relative to its corner: where controls may lie.
+bool FitsClient(int Dialog, int X1, int Y1, int X2, int Y2);
+// The client area's last column, relative to the dialog's corner.
+int ClientRight(int Dialog);
+
+// ---- drawing ----
+// Text cut to the characters of the 8 x 8 font at size 1 that fit in Width
+// pixels.
+std::string_view CutText(std::string_view Text, int Width);
+// Draws a control just added; one that takes the keyboard gets it when its
+// dialog has no focus yet.
+void ShowAdded(int Handle);
+// Draws the control again where it lies, in its current look.
+void RedrawControl(int Handle);
+// The shared recipes, in screen coordinates, in the toolkit's look:
+// the raised button with its caption (cut to fit), sunken when Sunk.
+void DrawBevel(int X1, int Y1, int X2, int Y2, std::string_view Caption, bool Sunk);
+// The mark of the keyboard focus, a frame just inside the rectangle.
+void DrawFocusRing(int X1, int Y1, int X2, int Y2);
+// The toolkit's text box: white, outlined dark grey, green while active.
+void DrawBox(int X1, int Y1, int X2, int Y2, bool Active);
+// Text at size 1 with its top-left corner at (X, Y), in Colour.
+void DrawText(int X, int Y, std::string_view Text, uint16_t Colour);
+// A filled rectangle in Colour.
+void PaintArea(int X1, int Y1, int X2, int Y2, uint16_t Colour);
+// The colour of a dialog's client area, under labels.
+constexpr uint16_t ClientColour = 3;
+
+// ---- the trace ----
+// "dialogs EVENT HANDLE" and, when given, the text quoted.
+void TraceEvent(const char* Event, int Handle, const std::string* Text = nullptr);
+} // namespace dialogkit

@@ -1,0 +1,195 @@
+// scene.cpp - the scene: the stack of open dialogs, each with its picture,
+// and every repaint drawn from it. A dialog is drawn once by the recipes
+// into the framebuffer and kept as its picture; closing, moving and raising
+// then copy pictures over only the area that changed.
+#include <algorithm>
+#include <cstring>
+
+#include "dialogkit/graph.h"
+#include "dialogkit/mouse.h"
+#include "dialogs/scene.h"
+#include "machine/video.h"
+
+namespace dialogkit {
+// ---- the desktop under every dialog ----
+constexpr uint8_t DesktopColour = Blue;
+
+static std::vector<int> Stack; // open dialogs, bottom first
+
+Area Intersect(Area A, Area B) {
+    return {std::max(A.X1, B.X1), std::max(A.Y1, B.Y1), std::min(A.X2, B.X2), std::min(A.Y2, B.Y2)};
+}
+
+const std::vector<int>& DialogStack() {
+    return Stack;
+}
+
+void PushDialog(int Dialog) {
+    Stack.push_back(Dialog);
+}
+
+void RemoveDialog(int Dialog) {
+    Stack.erase(std::remove(Stack.begin(), Stack.end(), Dialog), Stack.end());
+}
+
+bool RaiseDialog(int Dialog) {
+    auto At = std::find(Stack.begin(), Stack.end(), Dialog);
+    if (At == Stack.end() || At + 1 == Stack.end()) return false;
+    Stack.erase(At);
+    Stack.push_back(Dialog);
+    return true;
+}
+
+Area ScreenArea(int Dialog) {
+    const Control* D = Find(Dialog, Kind::Dialog);
+    if (!D) return {0, 0, -1, -1};
+    return {D->X1, D->Y1, D->X2, D->Y2};
+}
+
+int DialogAt(int X, int Y) {
+    for (auto It = Stack.rbegin(); It != Stack.rend(); ++It) {
+        Area A = ScreenArea(*It);
+        if (X >= A.X1 && X <= A.X2 && Y >= A.Y1 && Y <= A.Y2) return *It;
+    }
+    return 0;
+}
+
+// ---- pictures against the framebuffer ----
+// Rows of Part between the framebuffer and a dialog's picture; ToScreen
+// puts the picture on the screen, else the screen into the picture.
+static void CopyPicture(int Dialog, Area Part, bool ToScreen) {
+    DialogRec* D = DialogRecOf(Dialog);
+    const Area Whole = ScreenArea(Dialog);
+    Part = Intersect(Intersect(Part, Whole), {0, 0, ScreenWidth - 1, ScreenHeight - 1});
+    if (!D || Part.Empty()) return;
+    const int Width = Whole.X2 - Whole.X1 + 1;
+    if (D->Picture.size() != size_t(Width) * size_t(Whole.Y2 - Whole.Y1 + 1)) return;
+    uint8_t* Screen = VideoFramebuffer();
+    const size_t Bytes = size_t(Part.X2 - Part.X1 + 1);
+    for (int Y = Part.Y1; Y <= Part.Y2; ++Y) {
+        uint8_t* Pixel = Screen + Y * ScreenWidth + Part.X1;
+        uint8_t* Kept = D->Picture.data() + size_t(Y - Whole.Y1) * Width + (Part.X1 - Whole.X1);
+        if (ToScreen)
+            std::memcpy(Pixel, Kept, Bytes);
+        else
+            std::memcpy(Kept, Pixel, Bytes);
+    }
+}
+
+// True when a dialog above Dialog covers some of Part.
+static bool CoveredAbove(int Dialog, Area Part) {
+    auto It = std::find(Stack.begin(), Stack.end(), Dialog);
+    if (It == Stack.end()) return false;
+    for (++It; It != Stack.end(); ++It)
+        if (!Intersect(ScreenArea(*It), Part).Empty()) return true;
+    return false;
+}
+
+void ComposeArea(Area Part) {
+    Part = Intersect(Part, {0, 0, ScreenWidth - 1, ScreenHeight - 1});
+    if (Part.Empty()) return;
+    uint8_t* Screen = VideoFramebuffer();
+    for (int Y = Part.Y1; Y <= Part.Y2; ++Y)
+        std::memset(Screen + Y * ScreenWidth + Part.X1, DesktopColour,
+                    size_t(Part.X2 - Part.X1 + 1));
+    for (int Dialog : Stack) CopyPicture(Dialog, Part, true);
+    VideoTouched();
+}
+
+// ---- drawing a dialog ----
+void PaintDialog(int Dialog) {
+    DialogRec* D = DialogRecOf(Dialog);
+    const Control* C = Find(Dialog, Kind::Dialog);
+    if (!D || !C) return;
+    const Area Whole = ScreenArea(Dialog);
+    HidePointer();
+    // On a plain area the recipes' bounded fills give the same picture
+    // wherever the dialog is drawn.
+    PaintArea(Whole.X1, Whole.Y1, Whole.X2, Whole.Y2, DesktopColour);
+    DrawDialogFrame(C->X1, C->Y1, C->X2, C->Y2, C->Text, D->ClosePressed);
+    for (int Member : D->Members)
+        if (const Control* M = FindAny(Member)) {
+            const KindInfo& K = KindOf(M->Is);
+            if (K.Draw) K.Draw(*M, C->X1, C->Y1, LookOf(Member));
+        }
+    D->Picture.assign(size_t(Whole.X2 - Whole.X1 + 1) * size_t(Whole.Y2 - Whole.Y1 + 1), 0);
+    CopyPicture(Dialog, Whole, false);
+    if (CoveredAbove(Dialog, Whole)) ComposeArea(Whole);
+    ShowPointer();
+}
+
+void RepaintPart(int Dialog, Area Part, void (*Draw)(int Dialog, int Handle), int Handle) {
+    Part = Intersect(Part, ScreenArea(Dialog));
+    if (Part.Empty() || !DialogRecOf(Dialog)) return;
+    HidePointer();
+    CopyPicture(Dialog, Part, true);
+    Draw(Dialog, Handle);
+    CopyPicture(Dialog, Part, false);
+    if (CoveredAbove(Dialog, Part)) ComposeArea(Part);
+    ShowPointer();
+}
+
+// Draws one control over its dialog's picture at the dialog's place.
+static void DrawMember(int Dialog, int Handle) {
+    const Control* C = Find(Dialog, Kind::Dialog);
+    const Control* M = FindAny(Handle);
+    if (!C || !M) return;
+    const KindInfo& K = KindOf(M->Is);
+    if (K.Draw) K.Draw(*M, C->X1, C->Y1, LookOf(Handle));
+}
+
+void RedrawControl(int Handle) {
+    const Control* M = FindAny(Handle);
+    if (!M || M->Is == Kind::Dialog) return;
+    const Control* D = Find(M->Dialog, Kind::Dialog);
+    if (!D) return;
+    RepaintPart(M->Dialog, {D->X1 + M->X1, D->Y1 + M->Y1, D->X1 + M->X2, D->Y1 + M->Y2}, DrawMember,
+                Handle);
+}
+
+void ShowPicture(int Dialog) {
+    HidePointer();
+    CopyPicture(Dialog, ScreenArea(Dialog), true);
+    VideoTouched();
+    ShowPointer();
+}
+
+// The old area less the new one: at most two bands, above or below and
+// beside the new rectangle.
+void PlaceDialog(int Dialog, int X, int Y) {
+    Control* C = Find(Dialog, Kind::Dialog);
+    if (!C) return;
+    const int Width = C->X2 - C->X1, Height = C->Y2 - C->Y1;
+    X = std::clamp(X, 0, ScreenWidth - 1 - Width);
+    Y = std::clamp(Y, 0, ScreenHeight - 1 - Height);
+    const Area Old = ScreenArea(Dialog);
+    const bool Raised = RaiseDialog(Dialog);
+    if (X == Old.X1 && Y == Old.Y1 && !Raised) return;
+    C->X1 = int16_t(X), C->Y1 = int16_t(Y), C->X2 = int16_t(X + Width), C->Y2 = int16_t(Y + Height);
+    const Area New = ScreenArea(Dialog);
+    HidePointer();
+    CopyPicture(Dialog, New, true);
+    // Rows of the old area above or below the new one, then the rest of
+    // the rows they share, left or right of it.
+    Area Rows = Old.Y1 < New.Y1 ? Area{Old.X1, Old.Y1, Old.X2, std::min(Old.Y2, New.Y1 - 1)}
+                                : Area{Old.X1, std::max(Old.Y1, New.Y2 + 1), Old.X2, Old.Y2};
+    ComposeArea(Rows);
+    const Area Shared = {Old.X1, std::max(Old.Y1, New.Y1), Old.X2, std::min(Old.Y2, New.Y2)};
+    if (!Shared.Empty()) {
+        ComposeArea(Old.X1 < New.X1
+                        ? Area{Old.X1, Shared.Y1, std::min(Old.X2, New.X1 - 1), Shared.Y2}
+                        : Area{std::max(Old.X1, New.X2 + 1), Shared.Y1, Old.X2, Shared.Y2});
+    }
+    VideoTouched();
+    ShowPointer();
+}
+} // namespace dialogkit
+
+void RedrawDialogs() {
+    using namespace dialogkit;
+    StartLayer();
+    HidePointer();
+    ComposeArea({0, 0, ScreenWidth - 1, ScreenHeight - 1});
+    for (int Dialog : std::vector<int>(Stack)) PaintDialog(Dialog);
+    ShowPointer();
+}

@@ -1,0 +1,83 @@
+// scene.h - the layer's own state beside the handle table: the open
+// dialogs bottom to top, each with its picture, and the repaints drawn from
+// them. For the layer's core files; a control kind needs only layer.h.
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "dialogs/layer.h"
+
+namespace dialogkit {
+// ---- a rectangle on the screen, inclusive ----
+struct Area {
+    int X1, Y1, X2, Y2;
+    bool Empty() const { return X1 > X2 || Y1 > Y2; }
+};
+Area Intersect(Area A, Area B);
+
+// ---- a dialog beside its handle record ----
+struct DialogRec {
+    int Handle = 0;           // 0: the record is free
+    std::vector<int> Members; // its controls, in the order they were added
+    int Focus = 0, Default = 0, Cancel = 0;
+    bool ClosePressed = false;    // the close box drawn held
+    std::vector<uint8_t> Picture; // the dialog as drawn, row by row
+};
+DialogRec* DialogRecOf(int Dialog);
+// A dialog's handle and record, 0 when the tables are full.
+int NewDialogHandle(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_view Title);
+// Frees the handles of the dialog and its controls, and its record.
+void FreeDialogHandles(int Dialog);
+int DialogOfHandle(int Handle);
+// A free record for Dialog, null when MaxDialogs are open.
+DialogRec* NewDialogRec(int Dialog);
+void FreeDialogRec(int Dialog);
+
+// ---- the stack of dialogs ----
+// Open dialogs, bottom first.
+const std::vector<int>& DialogStack();
+void PushDialog(int Dialog);
+void RemoveDialog(int Dialog);
+// Moves it to the top; true when it was not there.
+bool RaiseDialog(int Dialog);
+// The topmost dialog whose rectangle holds (X, Y), 0 for none.
+int DialogAt(int X, int Y);
+Area ScreenArea(int Dialog);
+
+// ---- drawing ----
+// The frame, title and close box of a dialog at its place (look.cpp).
+void DrawDialogFrame(int X1, int Y1, int X2, int Y2, std::string_view Title, bool ClosePressed);
+// Draws the dialog and its controls afresh and shows what of it is visible.
+void PaintDialog(int Dialog);
+// Draws Part (screen coordinates, within the dialog) of the dialog again:
+// its picture there, then Draw over it, then the dialogs above.
+void RepaintPart(int Dialog, Area Part, void (*Draw)(int Dialog, int Handle), int Handle);
+// The screen in Part drawn from the scene: desktop, then every dialog's
+// picture bottom to top.
+void ComposeArea(Area Part);
+// Puts the dialog's corner at (X, Y) and repaints what changed.
+void PlaceDialog(int Dialog, int X, int Y);
+// Shows the dialog's picture wholly (after a raise).
+void ShowPicture(int Dialog);
+
+// ---- the pointer's hold on a control (events.cpp) ----
+bool HeldDown(int Handle);
+// The look a control is drawn in now.
+Look LookOf(int Handle);
+// Forgets a hold on a control or a dialog being closed.
+void ForgetHolds(int Dialog);
+
+// ---- acting (events.cpp, focus.cpp) ----
+// A control acted on: traced, its handle.
+int Acted(int Handle);
+// Closes the dialog as its close box does; its handle.
+int CloseByUser(int Dialog);
+// Gives Handle the dialog's focus; the field whose edit that committed, or 0.
+int SetFocus(int Dialog, int Handle);
+// A key for the dialog: the control acted on, or 0.
+int KeyToDialog(int Dialog, int Key);
+
+// ---- the toolkit started ----
+void StartLayer();
+} // namespace dialogkit

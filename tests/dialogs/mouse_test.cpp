@@ -1,0 +1,125 @@
+// mouse_test.cpp - buttons, the title bar, raising, the close box, and the
+// repaints drawn from the scene.
+#include "tests/dialogs/dialogs_fixture.h"
+
+using namespace dialogkit;
+
+// What RedrawDialogs paints: the scene drawn afresh, to compare a repaint
+// with. The program's own pixels on the desktop are lost in it.
+static std::vector<uint8_t> Redrawn() {
+    const std::vector<uint8_t> Now = CaptureScreen();
+    RedrawDialogs();
+    std::vector<uint8_t> Fresh = CaptureScreen();
+    std::copy(Now.begin(), Now.end(), VideoFramebuffer());
+    return Fresh;
+}
+
+// A button sinks while held inside, rises when the pointer slides off and
+// sinks again when it comes back; it acts only at a release inside.
+TEST_F(DialogsTest, AButtonActsAtAReleaseInside) {
+    int D = OpenDialog(100, 100, 400, 300, "D");
+    int B = AddButton(D, 20, 40, 100, 70, "Push");
+    AddButton(D, 120, 40, 200, 70, "Other");                            // so B is not alone
+    const int X = 160, Y = 155;                                         // inside B on the screen
+    const auto Sunk = [] { return ScreenPixel(120, 140) == DarkGray; }; // its top-left corner
+    EXPECT_FALSE(Sunk());
+    EXPECT_EQ(At(X, Y, 1), 0);
+    EXPECT_TRUE(Sunk());
+    EXPECT_EQ(At(300, 250, 1), 0); // slid off
+    EXPECT_FALSE(Sunk());
+    EXPECT_EQ(At(X, Y, 1), 0); // back on
+    EXPECT_TRUE(Sunk());
+    EXPECT_EQ(At(X, Y, 0), B);
+    EXPECT_FALSE(Sunk());
+    EXPECT_EQ(Click(X, Y, 300, 250), 0); // released off it: nothing
+    EXPECT_EQ(Click(120, 140), 0);       // on its edge: no hit, as the toolkit's test
+    EXPECT_EQ(Click(121, 141), B);
+    EXPECT_EQ(CaptureScreen(), Redrawn());
+}
+
+// A press on the title bar drags the dialog: it follows the pointer, kept
+// on the screen, and the screen is the scene at every step; nothing outside
+// the old and new places is touched.
+TEST_F(DialogsTest, TheTitleBarDragsTheDialog) {
+    int Under = OpenDialog(50, 50, 350, 250, "Under");
+    AddButton(Under, 20, 40, 100, 70, "B");
+    int D = OpenDialog(200, 150, 500, 350, "Drag");
+    AddField(D, 20, 200, 40, 10);
+    VideoFramebuffer()[5 * ScreenWidth + 600] = Red; // the program's own pixel
+    At(300, 160, 1);
+    const int Steps[][2] = {{310, 170}, {280, 120}, {100, 60}, {0, 0}, {639, 479}, {400, 300}};
+    for (const auto& S : Steps) {
+        At(S[0], S[1], 1);
+        const Control* C = Find(D, Kind::Dialog);
+        int Want1 = std::clamp(S[0] - 100, 0, 639 - 300),
+            Want2 = std::clamp(S[1] - 10, 0, 479 - 200);
+        EXPECT_EQ(C->X1, Want1) << S[0];
+        EXPECT_EQ(C->Y1, Want2) << S[1];
+        std::vector<uint8_t> Now = CaptureScreen();
+        EXPECT_EQ(Now[5 * ScreenWidth + 600], Red);
+        Now[5 * ScreenWidth + 600] = Blue;
+        ASSERT_EQ(Now, Redrawn()) << S[0] << "," << S[1];
+    }
+    EXPECT_EQ(At(400, 300, 0), 0);
+    EXPECT_EQ(TopDialog(), D);
+}
+
+// A press on a lower dialog raises it; its control does not act on that
+// press's release unless the press was on it.
+TEST_F(DialogsTest, APressRaisesALowerDialog) {
+    int A = OpenDialog(50, 50, 350, 250, "A");
+    int B1 = AddButton(A, 20, 40, 100, 70, "A1");
+    int B = OpenDialog(200, 150, 500, 350, "B");
+    EXPECT_EQ(TopDialog(), B);
+    EXPECT_EQ(Click(100, 200), 0); // A's client area, outside B
+    EXPECT_EQ(TopDialog(), A);
+    EXPECT_EQ(CaptureScreen(), Redrawn());
+    EXPECT_EQ(Click(300, 300), 0); // B's client area
+    EXPECT_EQ(TopDialog(), B);
+    EXPECT_EQ(Click(71, 91 + 20), B1); // A's button, raising A first
+    EXPECT_EQ(TopDialog(), A);
+    EXPECT_EQ(CaptureScreen(), Redrawn());
+}
+
+// The close box shows held while pressed and closes at a release inside;
+// sliding off cancels. What the dialog covered is the scene again.
+TEST_F(DialogsTest, TheCloseBoxClosesAtItsRelease) {
+    int A = OpenDialog(50, 50, 350, 250, "A");
+    AddButton(A, 20, 40, 100, 70, "A1");
+    int B = OpenDialog(200, 150, 500, 350, "B");
+    AddField(B, 20, 200, 40, 10);
+    VideoFramebuffer()[5 * ScreenWidth + 600] = Red;
+    EXPECT_EQ(At(210, 160, 1), 0);
+    EXPECT_EQ(ScreenPixel(210, 160), DarkGray);
+    EXPECT_EQ(At(260, 160, 1), 0); // slid off: the close box back to light grey
+    EXPECT_EQ(ScreenPixel(210, 160), LightGray);
+    EXPECT_EQ(At(260, 160, 0), 0);
+    EXPECT_EQ(TopDialog(), B);
+    EXPECT_EQ(Click(210, 160), B);
+    EXPECT_EQ(TopDialog(), A);
+    EXPECT_EQ(DialogOf(B), 0);
+    std::vector<uint8_t> Now = CaptureScreen();
+    EXPECT_EQ(Now[5 * ScreenWidth + 600], Red); // outside B: untouched
+    Now[5 * ScreenWidth + 600] = Blue;
+    EXPECT_EQ(Now, Redrawn());
+    // The edges of the close box are not in it, as in the toolkit.
+    EXPECT_EQ(Click(55, 60), 0);
+    EXPECT_EQ(Click(68, 60), 0);
+    EXPECT_EQ(Click(56, 60), A);
+    EXPECT_EQ(TopDialog(), 0);
+}
+
+// Closing the top one of several repaints only its area, from the scene.
+TEST_F(DialogsTest, ClosingRepaintsTheAreaFromTheScene) {
+    std::vector<int> Open;
+    for (int i = 0; i < 6; ++i) {
+        Open.push_back(OpenDialog(int16_t(20 + 60 * i), int16_t(20 + 40 * i), int16_t(320 + 50 * i),
+                                  int16_t(220 + 40 * i), "Six"));
+        AddButton(Open.back(), 20, 40, 100, 70, "B");
+        AddLabel(Open.back(), 20, 80, "label");
+    }
+    for (int i = 5; i >= 0; --i) {
+        CloseDialog(Open[size_t(i)]);
+        ASSERT_EQ(CaptureScreen(), Redrawn()) << i;
+    }
+}
