@@ -23,6 +23,7 @@ void ShowAdded(int Handle) {
         TraceEvent("focus", Handle);
     }
     RedrawControl(Handle);
+    if (C->Is == Kind::Button && C->Dialog == TopDialog()) ReportDialog(C->Dialog);
 }
 } // namespace dialogkit
 
@@ -38,6 +39,7 @@ int OpenDialog(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_view 
     const std::string Text(Title);
     TraceEvent("opened", Dialog, &Text);
     PaintDialog(Dialog);
+    ReportDialog(Dialog);
     return Dialog;
 }
 
@@ -45,6 +47,7 @@ void CloseDialog(int Dialog) {
     if (!DialogRecOf(Dialog)) return;
     const Area Covered = ScreenArea(Dialog);
     ForgetHolds(Dialog);
+    ReportGone(Dialog);
     RemoveDialog(Dialog);
     FreeDialogHandles(Dialog);
     TraceEvent("closed", Dialog);

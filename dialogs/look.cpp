@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "dialogkit/graph.h"
+#include "dialogkit/toolkit.h"
 #include "dialogs/layer.h"
 #include "dialogs/scene.h"
-#include "toolkit/internal.h"
 
 namespace dialogkit {
 std::string_view CutText(std::string_view Text, int Width) {

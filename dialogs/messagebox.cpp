@@ -106,7 +106,7 @@ int MessageBox(std::string_view Title, std::string_view Text, std::string_view B
     for (int Y = 0; Y <= Height; ++Y)
         std::memcpy(VideoFramebuffer() + (Y1 + Y) * ScreenWidth + X1,
                     &Under[size_t(Y) * size_t(Width + 1)], size_t(Width + 1));
-    VideoTouched();
+    VideoTouchedRows(Y1, Y1 + Height);
     ShowPointer();
     return Answer;
 }

@@ -93,7 +93,7 @@ void ComposeArea(Area Part) {
         std::memset(Screen + Y * ScreenWidth + Part.X1, DesktopColour,
                     size_t(Part.X2 - Part.X1 + 1));
     for (int Dialog : Stack) CopyPicture(Dialog, Part, true);
-    VideoTouched();
+    VideoTouchedRows(Part.Y1, Part.Y2);
 }
 
 // ---- drawing a dialog ----
@@ -150,8 +150,9 @@ void RedrawControl(int Handle) {
 void ShowPicture(int Dialog) {
     HidePointer();
     CopyPicture(Dialog, ScreenArea(Dialog), true);
-    VideoTouched();
+    VideoTouchedRows(ScreenArea(Dialog).Y1, ScreenArea(Dialog).Y2);
     ShowPointer();
+    ReportDialog(Dialog);
 }
 
 // The old area less the new one: at most two bands, above or below and
@@ -180,8 +181,9 @@ void PlaceDialog(int Dialog, int X, int Y) {
                         ? Area{Old.X1, Shared.Y1, std::min(Old.X2, New.X1 - 1), Shared.Y2}
                         : Area{std::max(Old.X1, New.X2 + 1), Shared.Y1, Old.X2, Shared.Y2});
     }
-    VideoTouched();
+    VideoTouchedRows(New.Y1, New.Y2);
     ShowPointer();
+    ReportDialog(Dialog);
 }
 } // namespace dialogkit
 
@@ -190,6 +192,9 @@ void RedrawDialogs() {
     StartLayer();
     HidePointer();
     ComposeArea({0, 0, ScreenWidth - 1, ScreenHeight - 1});
-    for (int Dialog : std::vector<int>(Stack)) PaintDialog(Dialog);
+    for (int Dialog : std::vector<int>(Stack)) {
+        PaintDialog(Dialog);
+        ReportDialog(Dialog);
+    }
     ShowPointer();
 }

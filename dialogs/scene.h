@@ -78,6 +78,12 @@ int SetFocus(int Dialog, int Handle);
 // A key for the dialog: the control acted on, or 0.
 int KeyToDialog(int Dialog, int Key);
 
+// ---- what the machine is told (report.cpp) ----
+// The dialog's close box and buttons are where it is, on top of the rest.
+void ReportDialog(int Dialog);
+// They are gone.
+void ReportGone(int Dialog);
+
 // ---- the toolkit started ----
 void StartLayer();
 } // namespace dialogkit

@@ -1,33 +1,20 @@
 // trace.cpp - the layer's lines in the machine's trace, each beginning
-// "dialogs ", texts quoted with backslash escapes so a line stays one line.
-#include <cstdio>
-
-#include "dialogs/layer.h"
+// "dialogs ", texts quoted as the machine quotes them.
 #include "machine/trace.h"
+#include "dialogs/layer.h"
 
 namespace dialogkit {
 void TraceEvent(const char* Event, int Handle, const std::string* Text) {
     if (!TraceOn()) return;
-    std::string Line = "dialogs ";
-    Line += Event;
-    Line += ' ';
-    Line += std::to_string(Handle);
+    // Appended piece by piece: GCC 12 misreads a chain of + as an
+    // overlapping copy (-Werror=restrict).
+    std::string What(Event);
+    What += ' ';
+    What += std::to_string(Handle);
     if (Text) {
-        Line += " \"";
-        for (unsigned char Ch : *Text) {
-            if (Ch == '"' || Ch == '\\') {
-                Line += '\\';
-                Line += static_cast<char>(Ch);
-            } else if (Ch < 32 || Ch >= 127) {
-                char Hex[8];
-                std::snprintf(Hex, sizeof Hex, "\\x%02X", Ch);
-                Line += Hex;
-            } else {
-                Line += static_cast<char>(Ch);
-            }
-        }
-        Line += '"';
+        What += ' ';
+        What += TraceQuoted(*Text);
     }
-    TraceLine(Line);
+    LayerTraceLine("dialogs", What);
 }
 } // namespace dialogkit

@@ -10,6 +10,7 @@
 #include "dialogs/layer.h"
 #include "machine/testing.h"
 #include "machine/video.h"
+#include "machine/controls.h"
 #include "tests/toolkit/fixture.h"
 
 class DialogsTest : public ToolkitTest {

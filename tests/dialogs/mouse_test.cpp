@@ -123,3 +123,27 @@ TEST_F(DialogsTest, ClosingRepaintsTheAreaFromTheScene) {
         ASSERT_EQ(CaptureScreen(), Redrawn()) << i;
     }
 }
+
+// The machine knows where the top dialogs' buttons and close boxes are,
+// by caption, after a move and a raise; closed, they are gone.
+TEST_F(DialogsTest, TheMachineKnowsWhereButtonsAndCloseBoxesAre) {
+    int A = OpenDialog(50, 50, 350, 250, "First");
+    AddButton(A, 20, 40, 100, 70, "Save");
+    int B = OpenDialog(200, 150, 500, 350, "Second");
+    AddButton(B, 20, 40, 100, 70, "Save");
+    ShownControl Found;
+    ASSERT_TRUE(FindControl("Save", Found));
+    EXPECT_EQ(Found.Layer, "dialogs");
+    EXPECT_EQ(std::vector<int>({Found.X1, Found.Y1, Found.X2, Found.Y2}),
+              std::vector<int>({221, 191, 299, 219}));
+    MoveDialog(A, 10, 20); // raises A: its Save is the top one
+    ASSERT_TRUE(FindControl("Save", Found));
+    EXPECT_EQ(std::vector<int>({Found.X1, Found.Y1}), std::vector<int>({31, 61}));
+    ASSERT_TRUE(FindControl("Second", Found)); // the close box, by the title
+    EXPECT_EQ(std::vector<int>({Found.X1, Found.Y1, Found.X2, Found.Y2}),
+              std::vector<int>({206, 153, 217, 167}));
+    CloseDialog(A);
+    CloseDialog(B);
+    EXPECT_FALSE(FindControl("Save", Found));
+    EXPECT_FALSE(FindControl("Second", Found));
+}

@@ -1,0 +1,28 @@
+// report.cpp - what the layer tells the machine: where its close boxes and
+// buttons are and what they are called, for a script's `press CAPTION` and
+// the recorder. Ids are handles; a dialog's own handle names its close box.
+#include "dialogs/scene.h"
+#include "machine/controls.h"
+
+namespace dialogkit {
+constexpr std::string_view Layer = "dialogs";
+
+// A press counts strictly inside the bounds, as the hit tests do.
+void ReportDialog(int Dialog) {
+    const Control* D = Find(Dialog, Kind::Dialog);
+    const DialogRec* R = DialogRecOf(Dialog);
+    if (!D || !R) return;
+    ControlShown(Layer, Dialog, D->X1 + 6, D->Y1 + 3, D->X1 + 17, D->Y1 + 17, D->Text);
+    for (int Member : R->Members)
+        if (const Control* B = Find(Member, Kind::Button))
+            ControlShown(Layer, Member, D->X1 + B->X1 + 1, D->Y1 + B->Y1 + 1, D->X1 + B->X2 - 1,
+                         D->Y1 + B->Y2 - 1, CutText(B->Text, B->X2 - B->X1 - 3));
+}
+
+void ReportGone(int Dialog) {
+    const DialogRec* R = DialogRecOf(Dialog);
+    if (!R) return;
+    for (int Member : R->Members) ControlGone(Layer, Member);
+    ControlGone(Layer, Dialog);
+}
+} // namespace dialogkit
