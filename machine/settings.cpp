@@ -64,6 +64,22 @@ std::string EscapeSetting(const std::string& Value) {
     return Out;
 }
 
+std::string EscapeShort(std::string_view Text, bool Quote) {
+    std::size_t Pos = 0, Characters = 0;
+    uint32_t C = 0;
+    while (Pos < Text.size() && Characters < MessageQuoteMost) {
+        DecodeUtf8(Text, Pos, C); // a bad byte counts as one character
+        Characters++;
+    }
+    const bool Cut = Pos < Text.size();
+    std::string Out = Quote ? "'" : "";
+    Out += EscapeSetting(std::string(Text.substr(0, Pos)));
+    if (Cut) Out += "...";
+    if (Quote) Out += '\'';
+    if (Cut) Out += " (" + std::to_string(Text.size()) + " bytes)";
+    return Out;
+}
+
 bool ReadSettings(const std::function<const char*(const char*)>& Lookup, SettingsRec& Out,
                   std::string& Error) {
     Out = SettingsRec();

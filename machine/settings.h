@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "cpu/level.h"
 
@@ -40,6 +41,13 @@ bool ReadSettings(const std::function<const char*(const char*)>& Lookup, Setting
 // to a terminal: printable text as it is, a backslash doubled, and control
 // characters, C1 controls and bytes that are not UTF-8 as \n, \r, \t or \xHH.
 std::string EscapeSetting(const std::string& Value);
+
+// Text a message quotes (a script's word, a shot's name), escaped as above
+// and at most MessageQuoteMost characters of it: a longer text is cut there
+// and its length said, as in 'abc...' (16777216 bytes). In quotes when
+// Quote is set.
+constexpr std::size_t MessageQuoteMost = 80;
+std::string EscapeShort(std::string_view Text, bool Quote);
 
 // The folder a path names its file in, with its slash ("" for the current
 // folder): where a setting's file goes, and what is beside it.

@@ -52,7 +52,7 @@ static void WriteShot(const ScriptCommand& Cmd) {
     std::string Why;
     if (!VideoWritePng(Path.c_str(), &Why)) {
         std::fprintf(stderr, "script line %d: cannot write %s: %s\n", Cmd.Line,
-                     EscapeSetting(Path).c_str(), Why.c_str());
+                     EscapeShort(Path, false).c_str(), Why.c_str());
         MachineOutputFailed();
     }
 }

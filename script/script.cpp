@@ -7,6 +7,7 @@
 
 #include "machine/cp437.h"
 #include "machine/keys.h"
+#include "machine/settings.h"
 
 namespace dialogkit {
 static bool IsBlank(char C) {
@@ -26,20 +27,18 @@ static std::vector<std::string_view> Words(std::string_view Line) {
     return Out;
 }
 
+// A word as a message shows it: harmless to a terminal (C1 controls
+// escaped too) and cut after about 80 characters, so one bad word of a huge
+// line does not fill standard error.
 static std::string Quoted(std::string_view Word) {
-    std::string Out;
-    Out.reserve(Word.size() + 2);
-    Out += '\'';
-    Out += Word;
-    Out += '\'';
-    return Out;
+    return EscapeShort(Word, true);
 }
 
 // A decimal number in 0..Max; on failure Error says what is wrong with it.
 static bool ParseNumber(std::string_view Word, uint32_t Max, const char* What, uint32_t& Value,
                         std::string& Error) {
     if (!Word.empty() && Word[0] == '-') {
-        Error = std::string(What) + " " + std::string(Word) + " is negative (0 to " +
+        Error = std::string(What) + " " + EscapeShort(Word, false) + " is negative (0 to " +
                 std::to_string(Max) + ")";
         return false;
     }
@@ -57,7 +56,7 @@ static bool ParseNumber(std::string_view Word, uint32_t Max, const char* What, u
         return false;
     }
     if (V > Max) {
-        Error = std::string(What) + " " + std::string(Word) + " out of range (0 to " +
+        Error = std::string(What) + " " + EscapeShort(Word, false) + " out of range (0 to " +
                 std::to_string(Max) + ")";
         return false;
     }

@@ -64,8 +64,8 @@ void RunProgram(const char* Name, const char* DriverPath, void (*Body)()) {
     try {
         Body();
     } catch (const std::exception& Error) {
-        MachineFail(ExitCodeProgramFault,
-                    std::string("dialogkit: the program ended on an exception: ") + Error.what());
+        MachineFail(ExitCodeProgramFault, "dialogkit: the program ended on an exception: " +
+                                              EscapeSetting(Error.what() ? Error.what() : ""));
     } catch (...) {
         MachineFail(ExitCodeProgramFault,
                     "dialogkit: the program ended on an exception (not a std::exception)");

@@ -95,6 +95,9 @@ TEST(Faults, EachFaultGetsItsAnswer) {
     Nul.Stdin = std::string("a\0\nb\n", 5);
     RunEdges Cafe;
     Cafe.Stdin = "caf\xE9\n";
+    const std::string LongShotMessage = "script line 1: cannot write no/such/" +
+                                        std::string(72, 'a') +
+                                        "... (312 bytes): No such file or directory\n";
     const FaultCase Cases[] = {
         {"trace on a full device",
          "placeprompt",
@@ -225,6 +228,16 @@ TEST(Faults, EachFaultGetsItsAnswer) {
          "D\n",
          "script line 1: cannot write no/such/a.png: No such file or directory\n",
          "exit 4\n",
+         {}},
+        {"a long shot name into a missing folder is quoted cut",
+         "placeprompt",
+         {{"DIALOGKIT_SCRIPT", "s.script"}},
+         {{"s.script", "shot no/such/" + std::string(300, 'a') + ".png\n" + Prompt}},
+         {},
+         4,
+         "D\n",
+         LongShotMessage.c_str(),
+         nullptr,
          {}},
         {"an output failure leaves a non-zero code as it is",
          "placeprompt",

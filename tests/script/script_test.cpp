@@ -109,6 +109,12 @@ TEST(ScriptParse, MalformedScriptsNameFileLineAndWhatIsWrong) {
         {"move 1 2\n\xFF\xFE", "t.script:2: not valid UTF-8 text (or a control character)"},
         {"move 1\x01 2", "t.script:1: not valid UTF-8 text (or a control character)"},
         {"move 1 2\nmove 3 4\nmove 5", "t.script:3: move: missing argument (move X Y)"},
+        // C1 controls (which terminals act on) escaped, as in every message.
+        {"jump\xC2\x9B"
+         "31m",
+         "t.script:1: unknown command 'jump\\xC2\\x9B31m' (move, down, up, "
+         "click, key, type, wait, shot)"},
+        {"key \xC2\x85", "t.script:1: key '\\xC2\\x85' is not in code page 437"},
     };
     for (const BadScript& B : Cases) {
         SCOPED_TRACE(B.Text);
@@ -120,6 +126,39 @@ TEST(ScriptParse, MalformedScriptsNameFileLineAndWhatIsWrong) {
             EXPECT_EQ(Error, B.Error);
         else
             EXPECT_EQ(Error.rfind("t.script:1: unknown key", 0), 0u) << Error;
+    }
+}
+
+// A long bad word is quoted in its first 80 characters, with its length:
+// one bad line of megabytes gives a message of one short line.
+TEST(ScriptParse, ALongBadWordIsQuotedCutWithItsLength) {
+    const std::string Long(16 << 20, 'x');
+    const std::string Eighty(80, 'x');
+    const std::string Digits(200, '9');
+    const std::pair<std::string, std::string> Cases[] = {
+        {Long, "t.script:1: unknown command '" + Eighty +
+                   "...' (16777216 bytes) (move, down, up, click, key, type, wait, shot)"},
+        {"shot " + Long,
+         "t.script:1: shot: file name '" + Eighty + "...' (16777216 bytes) does not end in .png"},
+        {"wait " + Digits, "t.script:1: wait " + std::string(80, '9') +
+                               "... (200 bytes) out of range (0 to 3600000)"},
+        // Cut between characters, never inside one.
+        {"key " + std::string(100, 'a') + "\xC3\xA9",
+         "t.script:1: unknown key '" + std::string(80, 'a') +
+             "...' (102 bytes) (a character, "
+             "Enter, Backspace, Tab, Escape, Space, Up, Down, Left, Right, Home, End, PageUp, "
+             "PageDown, Insert, Delete, F1-F12, Ctrl-A-Ctrl-Z, Ctrl-Break)"},
+        {"key " + std::string(79, 'a') + "\xC3\xA9",
+         "t.script:1: unknown key '" + std::string(79, 'a') +
+             "\xC3\xA9' (a character, "
+             "Enter, Backspace, Tab, Escape, Space, Up, Down, Left, Right, Home, End, PageUp, "
+             "PageDown, Insert, Delete, F1-F12, Ctrl-A-Ctrl-Z, Ctrl-Break)"},
+    };
+    for (const auto& [Text, Message] : Cases) {
+        std::vector<ScriptCommand> Commands;
+        std::string Error;
+        EXPECT_FALSE(ParseScript(Text, "t.script", Commands, Error));
+        EXPECT_EQ(Error, Message);
     }
 }
 
