@@ -6,8 +6,13 @@ Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   // The runtime writes the environment one character a byte: hand it the
   // value's UTF-8 bytes, so getenv reads what the shell or the address held.
+  // A C string ends at a NUL, so a value with one (a page's
+  // ?DIALOGKIT_HEAP=524288%00junk) would be read cut short and accepted: the
+  // NUL goes in as U+2400 (the symbol for it), and the program refuses the
+  // value as any other it does not accept.
   var settings = dkHost.settings;
-  for (var name in settings) ENV[name] = unescape(encodeURIComponent(settings[name]));
+  for (var name in settings)
+    ENV[name] = unescape(encodeURIComponent(String(settings[name]).replace(/\0/g, '\u2400')));
   if (dkHost.wrapFs) dkHost.wrapFs(FS);
 });
 if (dkHost.stdin) Module['stdin'] = dkHost.stdin;

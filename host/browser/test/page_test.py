@@ -427,6 +427,20 @@ def refused(chromium, base_url, native_bin, scratch, results):
                                                                         native.returncode, want))
         finally:
             chromium.close_page()
+    # A value with a NUL, which no native environment can hold, is refused
+    # whole, never read cut at the NUL.
+    chromium.open_page('%s/index.html?program=dialogdemo&DIALOGKIT_HEAP=524288%%00junk' % base_url)
+    try:
+        chromium.wait_for('typeof dialogkit == "object" && dialogkit.exitCode !== null',
+                          'the program to end')
+        status = chromium.evaluate('document.getElementById("status").textContent')
+        console = chromium.evaluate('document.getElementById("console").textContent')
+        want = "DIALOGKIT_HEAP: '524288\u2400junk' is not"
+        results.check('DIALOGKIT_HEAP with a NUL refused',
+                      '' if status == 'exit code 2' and want in console
+                      else 'page %r with %r' % (status, console))
+    finally:
+        chromium.close_page()
 
 
 def run_all(chromium, base_url, native_bin, scratch, results):
