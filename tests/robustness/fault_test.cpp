@@ -1,8 +1,12 @@
 // fault_test.cpp - faults at the edges of a run (output files, signals,
 // standard streams, standard input, memory), one table: what each case
 // sets up and what the real process must answer.
+#include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -463,6 +467,36 @@ TEST(Faults, EachMisuseEndsThroughTheStopPathWithOneLine) {
 void NoTemporaryLeft(const Scratch& S, const ProgramRun&) {
     for (const auto& E : std::filesystem::directory_iterator(S.Dir()))
         EXPECT_EQ(E.path().filename().string().find(".dialogkit-shot"), std::string::npos);
+}
+
+// A fault on a terminal: the program had switched it to key-at-a-time reads
+// without echo; the stop path gives it its settings back.
+TEST(Faults, AFaultGivesTheTerminalItsSettingsBack) {
+    Scratch S;
+    S.Write("vga16.drv", GoodDriverText());
+    int Master = -1, Slave = -1;
+    ASSERT_EQ(openpty(&Master, &Slave, nullptr, nullptr, nullptr), 0);
+    const pid_t Child = fork();
+    if (Child == 0) {
+        const int Null = open("/dev/null", O_WRONLY);
+        if (dup2(Slave, 0) < 0 || dup2(Null, 1) < 0 || dup2(Null, 2) < 0 ||
+            chdir(S.Dir().c_str()) != 0)
+            _exit(126);
+        char Misuse[] = "MISUSE=index0", Display[] = "DIALOGKIT_DISPLAY=headless";
+        char* Env[] = {Misuse, Display, nullptr};
+        char* Argv[] = {const_cast<char*>(MISUSE_PATH), nullptr};
+        execve(MISUSE_PATH, Argv, Env);
+        _exit(127);
+    }
+    int Status = 0;
+    ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 6) << Status;
+    struct termios Settings;
+    ASSERT_EQ(tcgetattr(Slave, &Settings), 0);
+    EXPECT_TRUE(Settings.c_lflag & ECHO);
+    EXPECT_TRUE(Settings.c_lflag & ICANON);
+    close(Master);
+    close(Slave);
 }
 
 // Output files that are limited, pipes, protected or links, and start-up
