@@ -142,23 +142,21 @@ TEST(ScriptParse, ALongBadWordIsQuotedCutWithItsLength) {
          "t.script:1: shot: file name '" + Eighty + "...' (16777216 bytes) does not end in .png"},
         {"wait " + Digits, "t.script:1: wait " + std::string(80, '9') +
                                "... (200 bytes) out of range (0 to 3600000)"},
-        // Cut between characters, never inside one.
+        // Cut between characters, never inside one (the rest of the
+        // message, the list of key names, is checked above).
         {"key " + std::string(100, 'a') + "\xC3\xA9",
-         "t.script:1: unknown key '" + std::string(80, 'a') +
-             "...' (102 bytes) (a character, "
-             "Enter, Backspace, Tab, Escape, Space, Up, Down, Left, Right, Home, End, PageUp, "
-             "PageDown, Insert, Delete, F1-F12, Ctrl-A-Ctrl-Z, Ctrl-Break)"},
+         "t.script:1: unknown key '" + std::string(80, 'a') + "...' (102 bytes) (a character, "},
         {"key " + std::string(79, 'a') + "\xC3\xA9",
-         "t.script:1: unknown key '" + std::string(79, 'a') +
-             "\xC3\xA9' (a character, "
-             "Enter, Backspace, Tab, Escape, Space, Up, Down, Left, Right, Home, End, PageUp, "
-             "PageDown, Insert, Delete, F1-F12, Ctrl-A-Ctrl-Z, Ctrl-Break)"},
+         "t.script:1: unknown key '" + std::string(79, 'a') + "\xC3\xA9' (a character, "},
     };
     for (const auto& [Text, Message] : Cases) {
         std::vector<ScriptCommand> Commands;
         std::string Error;
         EXPECT_FALSE(ParseScript(Text, "t.script", Commands, Error));
-        EXPECT_EQ(Error, Message);
+        if (Message.back() == ' ')
+            EXPECT_EQ(Error.substr(0, Message.size()), Message);
+        else
+            EXPECT_EQ(Error, Message);
     }
 }
 
