@@ -7,17 +7,13 @@
 #include <emscripten.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "host/backend.h"
 #include "host/cursor.h"
 #include "machine/keys.h"
-#include "machine/settings.h"
 #include "machine/video.h"
-#include "script/record.h"
 
 namespace dialogkit {
 extern "C" {
@@ -65,40 +61,6 @@ constexpr int IdleWaitMs = 100;
 static bool Shown = false;   // graphics mode on: the page shows the screen
 static double LastYield = 0; // emscripten_get_now() at the last yield
 
-// ---- the recording (DIALOGKIT_RECORD): what the machine took in ----
-static double RecordOrigin = 0; // emscripten_get_now() when it started
-static const char* RecordEnd = "the program ended";
-
-static uint64_t RecordMs() {
-    return static_cast<uint64_t>(emscripten_get_now() - RecordOrigin);
-}
-
-static constinit const InputWatch Recorder = {
-    [](uint8_t Code) { RecordKey(RecordMs(), Code); },
-    [](uint8_t Scan) { RecordExtendedKey(RecordMs(), Scan); },
-    [] { RecordCtrlBreak(RecordMs()); },
-    [](int X, int Y) { RecordPointer(RecordMs(), X, Y); },
-    [](int Bit, bool Down) { RecordButton(RecordMs(), Bit, Down); },
-    [](std::string_view Keys) { RecordPaste(RecordMs(), Keys); }};
-
-// The recording starts with graphics mode: the script's time 0.
-static void StartRecording(const char* Name) {
-    if (Settings.Record.empty() || RecordActive()) return;
-    RecordOrigin = emscripten_get_now();
-    if (RecordStart(Settings.Record.c_str(), Name))
-        MachineWatchInput(&Recorder);
-    else
-        std::fprintf(stderr, "DIALOGKIT_RECORD: cannot write %s\n",
-                     EscapeSetting(Settings.Record).c_str());
-}
-
-static void StopRecording() {
-    if (!RecordActive()) return;
-    MachineWatchInput(nullptr);
-    if (!RecordStop(RecordEnd))
-        std::fprintf(stderr, "DIALOGKIT_RECORD: the recording could not be written completely\n");
-}
-
 // A named key through the one table of PC keys that scripts and the window
 // use too; a name the table lacks types nothing.
 static void TypeNamedKey(const char* Name) {
@@ -140,8 +102,7 @@ static void TakeInput() {
         case BreakEvent:
             InputCtrlBreak();
             break;
-        case StopEvent:
-            RecordEnd = "the page stopped the session";
+        case StopEvent: // as a closed window: a recording ends with it
             ExitHostClosed();
         }
     }
@@ -163,19 +124,16 @@ static void BrowserOpen(const char* Title) {
     for (const char* Row : ArrowShape) Arrow += Row;
     dk_open(Title, Arrow.c_str(), ArrowWidth, ArrowHeight);
     Shown = true;
-    StartRecording(Title);
     Present(true);
 }
 
 static void BrowserClose() {
-    if (RecordActive()) RecordTick(RecordMs());
     Shown = false;
     dk_close();
 }
 
 static void BrowserPoll(bool MayWait) {
     TakeInput();
-    if (RecordActive()) RecordTick(RecordMs());
     Present();
     const double Now = emscripten_get_now();
     if (!MayWait && Now - LastYield < YieldEveryMs) return;
@@ -189,7 +147,6 @@ static void BrowserPoll(bool MayWait) {
 
 static void BrowserShutdown() {
     Present(true);
-    StopRecording();
 }
 
 static constinit const Backend BrowserBackendRec = {

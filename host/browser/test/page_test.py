@@ -68,6 +68,50 @@ def read_png_rgb(path):
     return bytes(rgb)
 
 
+def read_png_any(data):
+    """A browser's screenshot (8-bit RGB or RGBA, any filter): (width,
+    height, rows of RGB bytes)."""
+    assert data[:8] == b'\x89PNG\r\n\x1a\n'
+    at, idat, header = 8, b'', None
+    while at < len(data):
+        size = int.from_bytes(data[at:at + 4], 'big')
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + size]
+        if kind == b'IHDR':
+            header = body
+        elif kind == b'IDAT':
+            idat += body
+        at += 12 + size
+    width, height = int.from_bytes(header[0:4], 'big'), int.from_bytes(header[4:8], 'big')
+    assert header[8] == 8 and header[9] in (2, 6), 'screenshot format %r' % header
+    bpp = 3 if header[9] == 2 else 4
+    stride = width * bpp
+    raw = zlib.decompress(idat)
+    above = bytearray(stride)
+    rows = []
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        row = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        if kind == 1:
+            for i in range(bpp, stride):
+                row[i] = (row[i] + row[i - bpp]) & 0xff
+        elif kind == 2:
+            row = bytearray((a + b) & 0xff for a, b in zip(row, above))
+        elif kind == 3:
+            for i in range(stride):
+                row[i] = (row[i] + ((row[i - bpp] if i >= bpp else 0) + above[i]) // 2) & 0xff
+        elif kind == 4:
+            for i in range(stride):
+                a = row[i - bpp] if i >= bpp else 0
+                b, c = above[i], (above[i - bpp] if i >= bpp else 0)
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                row[i] = (row[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xff
+        above = row
+        rgb = row if bpp == 3 else bytearray(v for i, v in enumerate(row) if i % 4 != 3)
+        rows.append(bytes(rgb))
+    return width, height, rows
+
+
 def compare(got, want):
     """'' when equal, else how many pixels differ and the first one."""
     if got == want:
@@ -124,13 +168,13 @@ def native_run(bin_dir, program, script_text, folder, env_extra=None):
 
 # ---- the DevTools protocol over a pipe ----
 class Chromium:
-    def __init__(self, executable, profile):
+    def __init__(self, executable, profile, extra=(), window='1400,1200'):
         to_chrome_r, self.to_chrome = os.pipe()
         self.from_chrome, from_chrome_w = os.pipe()
         args = [executable, '--headless=new', '--disable-gpu', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update',
                 '--disable-sync', '--user-data-dir=' + profile, '--remote-debugging-pipe',
-                '--window-size=1400,1200', 'about:blank']
+                '--window-size=' + window] + list(extra) + ['about:blank']
         if hasattr(os, 'geteuid') and os.geteuid() == 0:
             args.insert(1, '--no-sandbox')
 
@@ -368,6 +412,10 @@ def main():
         run_all(chromium, base_url, args.native, scratch, results)
     finally:
         chromium.close()
+    try:
+        one_shot(args.chromium, base_url, scratch, results)
+        ratios(args.chromium, base_url, scratch, results)
+    finally:
         server.shutdown()
     print('page_test: %d passed, %d failed' % (results.passed, results.failed))
     if results.failed == 0:
@@ -443,6 +491,279 @@ def refused(chromium, base_url, native_bin, scratch, results):
         chromium.close_page()
 
 
+# ---- replay, record and share in the tab ----
+SHOT_RGB = ('((shot) => {{ const p = shot.pixels, pal = shot.palette, rgb = new Uint8Array(p.length'
+            ' * 3); for (let i = 0; i < p.length; i++) {{ const c = (p[i] & 15) * 3; rgb[3 * i] = '
+            'pal[c]; rgb[3 * i + 1] = pal[c + 1]; rgb[3 * i + 2] = pal[c + 2]; }} let s = ""; for ('
+            'let i = 0; i < rgb.length; i += 32768) s += String.fromCharCode.apply(null, '
+            'rgb.subarray(i, i + 32768)); return btoa(s); }})(dialogkit.shots[{}])')
+
+
+def script_fragment(text):
+    """The page's link format, made here independently: raw deflate, URL-safe
+    base64 without padding."""
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    packed = packer.compress(text.encode()) + packer.flush()
+    return '#script=' + base64.urlsafe_b64encode(packed).decode().rstrip('=')
+
+
+def read_fragment(fragment):
+    data = fragment[len('#script='):]
+    return zlib.decompress(base64.urlsafe_b64decode(data + '=' * (-len(data) % 4)), -15).decode()
+
+
+def ended_run(chromium, runs):
+    chromium.wait_for('typeof dialogkit == "object" && dialogkit.runs === %d && '
+                      'dialogkit.exitCode !== null' % runs,
+                      'run %d to end' % runs)
+
+
+def check_replay(chromium, results, name, folder, code, trace=None):
+    """The page's last run against the native one in Folder: the exit code,
+    every shot (names, order, pixels) and the trace."""
+    got = chromium.evaluate('[dialogkit.exitCode, dialogkit.shots.map((s) => s.name)]')
+    want = sorted(f for f in os.listdir(folder) if f.endswith('.png') and f != 'end.png')
+    results.check('%s: exit code' % name, '' if got[0] == code else
+                  'page %r, native %d' % (got[0], code))
+    results.check('%s: shots named' % name, '' if sorted(got[1]) == want else
+                  'page %r, native %r' % (got[1], want))
+    for i, shot in enumerate(got[1]):
+        if shot in want:
+            rgb = base64.b64decode(chromium.evaluate(SHOT_RGB.format(i)))
+            results.check('%s: %s' % (name, shot),
+                          compare(rgb, read_png_rgb(os.path.join(folder, shot))))
+    if trace:
+        page_trace = chromium.evaluate('dialogkit.trace')
+        native_trace = open(trace).read()
+        if page_trace != native_trace and os.environ.get('PAGE_TEST_KEEP'):
+            open(trace + '.page', 'w').write(page_trace)
+        results.check('%s: trace' % name, '' if page_trace == native_trace else
+                      'page trace differs: %r' % first_difference(page_trace, native_trace))
+
+
+def first_difference(got, want):
+    for i, (a, b) in enumerate(zip(got.splitlines(), want.splitlines())):
+        if a != b:
+            return 'line %d: page %r, native %r' % (i + 1, a, b)
+    return 'lengths %d, native %d lines' % (len(got.splitlines()), len(want.splitlines()))
+
+
+def loaded_script(chromium, base_url, native_bin, scratch, results):
+    """A script chosen with "Load script" replays as natively (exit code,
+    shots, trace); "Run again" replays it again; the page's own address
+    then carries it, and that link replays it in a fresh page."""
+    folder = os.path.join(scratch, 'loaded')
+    demo = open(os.path.join(SOURCE, 'examples', 'demo.script')).read()
+    trace = os.path.join(folder, 'native-trace.txt')
+    code, _ = native_run(native_bin, 'dialogdemo', demo, folder, {'DIALOGKIT_TRACE': trace})
+    chromium.open_page('%s/index.html?program=dialogdemo' % base_url)
+    try:
+        chromium.wait_for('typeof dialogkit == "object" && dialogkit.frames > 0', 'the first frame')
+        root = chromium.call('DOM.getDocument')['root']['nodeId']
+        node = chromium.call('DOM.querySelector', {'nodeId': root, 'selector': '#load-script'})
+        chromium.call('DOM.setFileInputFiles', {'nodeId': node['nodeId'],
+                                                'files': [os.path.join(folder, 'input.script')]})
+        ended_run(chromium, 2)
+        check_replay(chromium, results, 'loaded script', folder, code, trace)
+        chromium.evaluate('document.getElementById("run-again").click()')
+        ended_run(chromium, 3)
+        check_replay(chromium, results, 'run again', folder, code)
+        link = chromium.evaluate('location.href')
+        results.check('loaded script: link', '' if '#script=' in link and
+                      read_fragment(link[link.index('#'):]) == demo else 'address %r' % link)
+    finally:
+        chromium.close_page()
+    chromium.open_page(link)
+    try:
+        ended_run(chromium, 1)
+        check_replay(chromium, results, 'link replays', folder, code)
+    finally:
+        chromium.close_page()
+    # A link made elsewhere in the same format, for the other program.
+    folder = os.path.join(scratch, 'linked')
+    script = open(os.path.join(HERE, 'placeprompt.script')).read()
+    code, _ = native_run(native_bin, 'placeprompt', script, folder)
+    chromium.open_page('%s/index.html?program=placeprompt%s' % (base_url, script_fragment(script)))
+    try:
+        ended_run(chromium, 1)
+        check_replay(chromium, results, 'placeprompt link', folder, code)
+    finally:
+        chromium.close_page()
+
+
+def recorded(chromium, base_url, native_bin, scratch, results):
+    """"Record" starts the program afresh and records what is done; stopping
+    ends the run, offers the script and puts it in the address; the script
+    replays natively to the screen the page ended with."""
+    chromium.open_page('%s/index.html?program=dialogdemo' % base_url)
+    try:
+        page = Page(chromium)
+        chromium.wait_for('typeof dialogkit == "object" && dialogkit.frames > 0', 'the first frame')
+        chromium.evaluate('document.getElementById("record").click()')
+        chromium.wait_for('dialogkit.runs === 2 && dialogkit.recording && dialogkit.frames > 1',
+                          'the recording run')
+        page.settle()
+        page.run(parse_script('click 125 120\nclick 100 210\ntype Hi\nkey Enter\nmove 41 60\n'
+                              'down left\nup left\nclick 100 210\ntype yo'), None)
+        chromium.evaluate('document.getElementById("record").click()')
+        ended_run(chromium, 2)
+        chromium.wait_for('dialogkit.drawn === dialogkit.frames && location.hash !== ""',
+                          'the last frame and the link')
+        screen = page.screen_rgb()
+        text, fragment, code = chromium.evaluate(
+            '[dialogkit.recorded, location.hash, dialogkit.exitCode]')
+        results.check('record: stopped', '' if code == 255 and text and 'key o\n# end: the window was closed' in text else
+                      'exit code %r, script %r' % (code, text))
+        results.check('record: link', '' if text and read_fragment(fragment) == text else
+                      'address fragment %r' % fragment[:60])
+        folder = os.path.join(scratch, 'recorded')
+        native_run(native_bin, 'dialogdemo', text or '', folder)
+        results.check('record: replays natively to the same screen',
+                      compare(screen, read_png_rgb(os.path.join(folder, 'end.png'))))
+    finally:
+        chromium.close_page()
+
+
+# ---- the page before and around the program ----
+def first_screen(chromium, base_url, native_bin, scratch, results):
+    """Before the program has painted (its code held back here), the canvas
+    shows the program's first screen, as the native start-up paints it."""
+    folder = os.path.join(scratch, 'start')
+    native_run(native_bin, 'dialogdemo', open(os.path.join(HERE, '..', 'start.script')).read(),
+               folder)
+    target = chromium.call('Target.createTarget', {'url': 'about:blank'}, session=False)
+    chromium.session = chromium.call('Target.attachToTarget', {'targetId': target['targetId'],
+                                                               'flatten': True},
+                                     session=False)['sessionId']
+    chromium.target = target['targetId']
+    try:
+        chromium.call('Fetch.enable', {'patterns': [{'urlPattern': '*/dialogdemo.js'}]})
+        chromium.call('Page.enable')
+        chromium.call('Page.navigate', {'url': '%s/index.html?DIALOGKIT_SCALE=1' % base_url})
+        chromium.wait_for('typeof dialogkit == "object" && (() => { const i = new Image(); '
+                          'i.src = "dialogdemo-start.png"; return i.complete; })()',
+                          'the still of the first screen')
+        time.sleep(0.2)
+        frames = chromium.evaluate('dialogkit.frames')
+        box = chromium.evaluate('(() => { const b = document.getElementById("screen")'
+                                '.getBoundingClientRect(); return [b.left + scrollX, b.top + scrollY];'
+                                ' })()')
+        shot = chromium.call('Page.captureScreenshot', {'format': 'png', 'clip': {
+            'x': box[0], 'y': box[1], 'width': WIDTH, 'height': HEIGHT, 'scale': 1}})
+        width, height, rows = read_png_any(base64.b64decode(shot['data']))
+        results.check('first screen: shown before the program paints',
+                      'the program painted already' if frames else
+                      'screenshot %dx%d' % (width, height) if (width, height) != (WIDTH, HEIGHT)
+                      else compare(b''.join(rows), read_png_rgb(os.path.join(folder, 'end.png'))))
+    finally:
+        chromium.close_page()
+
+
+def one_shot(chromium_path, base_url, scratch, results):
+    """What a crawler or a one-shot screenshot gets: not a black screen;
+    and under virtual time no false busy notice."""
+    shot = os.path.join(scratch, 'one-shot.png')
+    base = [chromium_path, '--headless=new', '--disable-gpu', '--no-first-run',
+            '--user-data-dir=' + os.path.join(scratch, 'profile-one-shot'), '--window-size=700,760']
+    if hasattr(os, 'geteuid') and os.geteuid() == 0:
+        base.insert(1, '--no-sandbox')
+    subprocess.run(base + ['--screenshot=' + shot, base_url + '/index.html'],
+                   capture_output=True, timeout=60)
+    width, height, rows = read_png_any(open(shot, 'rb').read())
+    blue = sum(row.count(b'\x00\x00\xaa') for row in rows[:height])
+    results.check('one-shot screenshot: the screen, not black',
+                  '' if blue > WIDTH * HEIGHT // 4 else 'only %d desktop pixels' % blue)
+    dom = subprocess.run(base + ['--virtual-time-budget=6000', '--dump-dom',
+                                 base_url + '/index.html'], capture_output=True, timeout=90)
+    text = dom.stdout.decode('utf-8', 'replace')
+    watch = text[text.find('id="watch"'):][:200]
+    results.check('virtual time: no busy notice',
+                  '' if 'id="watch"></span>' in text else 'watch: %r' % watch)
+
+
+def page_text(chromium, base_url, results):
+    """The page says what it is and how to use it, links both programs,
+    lists the host keys, labels the console, and has a favicon."""
+    chromium.open_page('%s/index.html?program=placeprompt' % base_url)
+    try:
+        chromium.wait_for('typeof dialogkit == "object" && dialogkit.frames > 0', 'the first frame')
+        facts = chromium.evaluate(
+            '(async () => { const q = (s) => document.querySelector(s); return [q("h1").textContent,'
+            ' [...document.querySelectorAll("nav a")].map((a) => a.getAttribute("href")),'
+            ' q("#keys-help").textContent.includes("Alt+Enter"), q("#howto-placeprompt").hidden,'
+            ' q("#console-label").textContent, q("#console").getAttribute("aria-labelledby"),'
+            ' (await fetch(q("link[rel=icon]").href)).status]; })()')
+        want = ['dialogkit', ['?program=dialogdemo', '?program=placeprompt'], True, False,
+                'Console output', 'console-label', 200]
+        results.check('page text, programs, keys, console label, favicon',
+                      '' if facts == want else 'page %r, want %r' % (facts, want))
+    finally:
+        chromium.close_page()
+
+
+# ---- sharp at every device pixel ratio ----
+PAINT_CHECKS = ('(() => { const g = document.getElementById("screen").getContext("2d"); '
+                'const d = g.createImageData(640, 480); for (let y = 0; y < 480; y++) '
+                'for (let x = 0; x < 640; x++) { const o = (y * 640 + x) * 4, on = (x + y) & 1; '
+                'd.data[o] = on ? 255 : 0; d.data[o + 1] = on ? 0 : 255; d.data[o + 2] = 0; '
+                'd.data[o + 3] = 255; } g.putImageData(d, 0, 0); '
+                'const b = document.getElementById("screen").getBoundingClientRect(); '
+                'return [b.left + scrollX, b.top + scrollY, b.width, b.height, dialogkit.scale, '
+                'devicePixelRatio]; })()')
+
+
+def runs_of(line):
+    """Lengths of the runs of the two check colours across a line of RGB
+    bytes, and whether anything else (a blend) lies between them."""
+    runs, last, mixed = [], None, False
+    for i in range(0, len(line), 3):
+        px = line[i:i + 3]
+        if px not in (b'\xff\x00\x00', b'\x00\xff\x00'):
+            if last is not None:
+                mixed = mixed or i < len(line) - 3 * 8
+            continue
+        if px == last:
+            runs[-1] += 1
+        else:
+            runs.append(1)
+            last = px
+    return runs, mixed
+
+
+def ratios(chromium_path, base_url, scratch, results):
+    """At device pixel ratios 1, 1.25, 1.5, 2 and 3 every screen column and
+    row is exactly k device pixels, for a whole k."""
+    for ratio in ('1', '1.25', '1.5', '2', '3'):
+        c = Chromium(chromium_path, os.path.join(scratch, 'profile-' + ratio),
+                     ['--force-device-scale-factor=' + ratio], window='800,700')
+        try:
+            c.open_page('%s/index.html?program=dialogdemo' % base_url)
+            c.wait_for('typeof dialogkit == "object" && dialogkit.frames > 0', 'the first frame')
+            Page(c).settle()
+            left, top, width, height, k, dpr = c.evaluate(PAINT_CHECKS)
+            problems = []
+            for name, clip, line_of in (
+                    ('columns', {'x': left - 2, 'y': top + height / 2, 'width': width + 4,
+                                 'height': 1}, lambda rows: rows[0]),
+                    ('rows', {'x': left + width / 2, 'y': top - 2, 'width': 1, 'height': height + 4},
+                     lambda rows: b''.join(r[0:3] for r in rows))):
+                clip['scale'] = 1
+                shot = c.call('Page.captureScreenshot', {'format': 'png', 'clip': clip,
+                                                         'captureBeyondViewport': False})
+                _, _, rows = read_png_any(base64.b64decode(shot['data']))
+                runs, mixed = runs_of(line_of(rows))
+                count = WIDTH if name == 'columns' else HEIGHT
+                if len(runs) != count or set(runs) != {k} or mixed:
+                    problems.append('%s: %d runs of %s device pixels%s' % (
+                        name, len(runs), sorted(set(runs)), ', blended' if mixed else ''))
+            results.check('ratio %s: k = %d, every column and row %d device pixels' %
+                          (ratio, k, k), '; '.join(problems) if problems else
+                          '' if abs(width * dpr - k * WIDTH) < 0.01 else
+                          'canvas %.3f CSS px at ratio %s' % (width, dpr))
+        finally:
+            c.close()
+
+
 def run_all(chromium, base_url, native_bin, scratch, results):
     demo = open(os.path.join(SOURCE, 'examples', 'demo.script')).read()
     scenario(chromium, base_url, native_bin, scratch, results, 'demo', 'dialogdemo', demo)
@@ -452,6 +773,10 @@ def run_all(chromium, base_url, native_bin, scratch, results):
              open(os.path.join(HERE, 'release-outside.script')).read())
     spinning(chromium, base_url, native_bin, scratch, results)
     refused(chromium, base_url, native_bin, scratch, results)
+    loaded_script(chromium, base_url, native_bin, scratch, results)
+    recorded(chromium, base_url, native_bin, scratch, results)
+    first_screen(chromium, base_url, native_bin, scratch, results)
+    page_text(chromium, base_url, results)
 
 
 if __name__ == '__main__':
