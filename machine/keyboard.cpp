@@ -193,6 +193,11 @@ void InputPaste(std::string_view Keys) {
         for (char C : Taken) Watch->Key(static_cast<uint8_t>(C));
 }
 
+void InputScreenSaved(const char* Name) {
+    const InputWatch* Watch = ActiveInputWatch();
+    if (Watch && Watch->ScreenSaved) Watch->ScreenSaved(Name);
+}
+
 void InputCtrlBreak() {
     CtrlBreakPending = true;
     if (const InputWatch* Watch = ActiveInputWatch()) Watch->CtrlBreak();

@@ -4,6 +4,7 @@
 // through these tables, never by name.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace dialogkit {
@@ -94,6 +95,9 @@ void InputExtendedKey(uint8_t Scan);
 void InputPaste(std::string_view Keys);
 // Ctrl-Break, noted now and acted on at the next key read.
 void InputCtrlBreak();
+// The host saved the screen as the file Name (the window's Ctrl+F5): told
+// to the watch, so a recording takes a `shot` there too.
+void InputScreenSaved(const char* Name);
 // Is the pointer shown (the driver's visibility counter at 0)?
 bool InputPointerVisible();
 
@@ -113,6 +117,8 @@ struct InputWatch {
     // reported here in place of one Key report each. May be null: each is
     // then reported as a Key.
     void (*Paste)(std::string_view Keys);
+    // The host saved the screen as Name (its file name). May be null.
+    void (*ScreenSaved)(const char* Name);
 };
 // Reports go to Watch from now on; null: to nobody.
 void MachineWatchInput(const InputWatch* Watch);
@@ -128,6 +134,9 @@ bool KeyBufferPutExtended(uint8_t Scan);
 // The input has ended: screenshot if asked, "input ended" on standard
 // error, exit 3.
 [[noreturn]] void ExitInputEnded();
+// A script command could not be carried out (a `press` found no control):
+// Line on standard error, screenshot if asked, ExitCodeScriptFailed.
+[[noreturn]] void ExitScriptFailed(const std::string& Line);
 // The window was closed: the program ends at once with exit code 255.
 [[noreturn]] void ExitHostClosed();
 // The connection to the display broke: the program ends at once with

@@ -337,6 +337,13 @@ namespace dialogkit {
     MachineExit(ExitCodeInputEnded);
 }
 
+[[noreturn]] void ExitScriptFailed(const std::string& Line) {
+    MachineEntry Entry;
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", Line.c_str());
+    MachineExit(ExitCodeScriptFailed);
+}
+
 // Why the run ends, for MachineEndCause.
 static const char* EndCause = "the program ended";
 

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "machine/clock.h"
+#include "machine/controls.h"
 #include "machine/port.h"
 #include "machine/settings.h"
 #include "machine/trace.h"
@@ -30,6 +31,7 @@ static uint64_t NextTime = 0;       // when it takes effect
 static std::string ShotFolder;      // `shot` paths are relative to it
 static int LastTracedLine = 0;      // a click's three parts trace once
 static bool Paced = false;          // played at the speed of real time
+static std::string ScriptName;      // the script's name, for a failed press
 
 // A script shown in a window plays at the speed of real time; the window
 // is kept presented and closable while the script's time catches up.
@@ -55,6 +57,17 @@ static void WriteShot(const ScriptCommand& Cmd) {
                      EscapeShort(Path, false).c_str(), Why.c_str());
         MachineOutputFailed();
     }
+}
+
+// `press`: the pointer to the middle of the topmost control of the caption
+// a layer has shown (the button and up follow as the next commands); the
+// script fails at its line when none is open.
+static void PointAtControl(const ScriptCommand& Cmd) {
+    ShownControl Control;
+    if (!FindControl(ScriptTypeBytes(Cmd.Text), Control))
+        ExitScriptFailed(ScriptName + ":" + std::to_string(Cmd.Line) +
+                         ": press: no open control '" + std::string(Cmd.Text) + "'");
+    MouseSetPointerNow((Control.X1 + Control.X2) / 2, (Control.Y1 + Control.Y2) / 2);
 }
 
 static void Apply(const ScriptCommand& Cmd) {
@@ -85,6 +98,9 @@ static void Apply(const ScriptCommand& Cmd) {
         break;
     case ScriptOp::Shot:
         WriteShot(Cmd);
+        break;
+    case ScriptOp::Press:
+        PointAtControl(Cmd);
         break;
     }
 }
@@ -146,6 +162,7 @@ static bool LoadOwned(std::unique_ptr<const std::string> Text, std::string_view 
     NextTime = 0;
     LastTracedLine = 0;
     ShotFolder = std::move(Folder);
+    ScriptName = FileName;
     MachineUseInput(ScriptInput);
     return true;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "machine/controls.h"
 #include "machine/cp437.h"
 #include "machine/keys.h"
 #include "machine/output.h"
@@ -23,6 +24,12 @@ static uint64_t NextFree = 0;     // script time of the earliest next command
 // The pointer as the script last placed it, and the latest one seen.
 static int WrittenX = -1, WrittenY = -1;
 static int LatestX = -1, LatestY = -1;
+// A left press on a captioned control, held back until its release shows
+// whether it was a click on it (written as `press`).
+static bool Holding = false;
+static uint64_t HeldMs = 0;
+static int HeldX = 0, HeldY = 0;
+static ShownControl HeldOn;
 
 // ---- key names of the script ----
 // The script's name for a keystroke, empty when it has none.
@@ -73,6 +80,45 @@ static void FlushPointer(uint64_t Ms) {
     WrittenY = LatestY;
 }
 
+// ---- clicks on captioned controls ----
+static bool SameControl(const ShownControl& A, const ShownControl& B) {
+    return A.Layer == B.Layer && A.Id == B.Id;
+}
+
+// The control at (X, Y) when a `press` of its caption would find it: the
+// topmost there and the topmost of its caption, which a script can write.
+static bool PressableAt(int X, int Y, ShownControl& Found) {
+    ShownControl First;
+    if (!ControlAt(X, Y, Found) || !FindControl(Found.Caption, First)) return false;
+    if (!SameControl(Found, First)) return false;
+    for (const char C : Found.Caption)
+        if (C != ' ') return true;
+    return false;
+}
+
+// A held press that is no click on its control: written as it came.
+static void LetGo() {
+    if (!Holding) return;
+    Holding = false;
+    const int X = LatestX, Y = LatestY;
+    LatestX = HeldX, LatestY = HeldY;
+    FlushPointer(HeldMs);
+    WriteCommand(HeldMs, "down left");
+    LatestX = X, LatestY = Y;
+}
+
+// The click on the held control: one `press` (move, down, up: three
+// commands' time), the pointer left at the control's middle.
+static void WritePress() {
+    Holding = false;
+    std::string Caption;
+    for (const char C : HeldOn.Caption) Caption += Cp437ToUtf8(static_cast<uint8_t>(C));
+    WriteCommand(HeldMs, "press " + Caption);
+    NextFree += 2 * ScriptCommandGap;
+    WrittenX = (HeldOn.X1 + HeldOn.X2) / 2;
+    WrittenY = (HeldOn.Y1 + HeldOn.Y2) / 2;
+}
+
 bool RecordStart(const char* Path, const char* Program) {
     if (RecordFile) return true;
     RecordFile = OpenOutput(Path);
@@ -81,6 +127,7 @@ bool RecordStart(const char* Path, const char* Program) {
     RecordFailed = false;
     NextFree = 0;
     WrittenX = WrittenY = LatestX = LatestY = -1;
+    Holding = false;
     WriteLine(std::string("# ") + Program +
               ": a window session, recorded; replays with DIALOGKIT_SCRIPT");
     return true;
@@ -98,17 +145,30 @@ void RecordPointer(uint64_t Ms, int X, int Y) {
 }
 
 void RecordTick(uint64_t Ms) {
-    if (RecordFile && Ms >= NextFree) FlushPointer(Ms);
+    if (RecordFile && !Holding && Ms >= NextFree) FlushPointer(Ms);
 }
 
 void RecordButton(uint64_t Ms, int Bit, bool Down) {
     if (!RecordFile) return;
+    if (Bit == 0 && Down && !Holding && PressableAt(LatestX, LatestY, HeldOn)) {
+        Holding = true;
+        HeldMs = Ms, HeldX = LatestX, HeldY = LatestY;
+        return;
+    }
+    ShownControl Now;
+    if (Bit == 0 && !Down && Holding && ControlAt(LatestX, LatestY, Now) &&
+        SameControl(Now, HeldOn)) {
+        WritePress();
+        return;
+    }
+    LetGo();
     FlushPointer(Ms);
     WriteCommand(Ms, std::string(Down ? "down " : "up ") + ButtonName(Bit));
 }
 
 void RecordKey(uint64_t Ms, uint8_t Code) {
     if (!RecordFile) return;
+    LetGo();
     const std::string Name = KeyName(Code);
     if (Name.empty()) {
         WriteLine("# key " + std::to_string(Code) + " has no script name: left out");
@@ -120,6 +180,7 @@ void RecordKey(uint64_t Ms, uint8_t Code) {
 
 void RecordExtendedKey(uint64_t Ms, uint8_t Scan) {
     if (!RecordFile) return;
+    LetGo();
     const PcKeyInfo* Key = FindKeyByCode(true, Scan);
     if (!Key) {
         WriteLine("# extended key " + std::to_string(Scan) + " has no script name: left out");
@@ -131,12 +192,14 @@ void RecordExtendedKey(uint64_t Ms, uint8_t Scan) {
 
 void RecordCtrlBreak(uint64_t Ms) {
     if (!RecordFile) return;
+    LetGo();
     FlushPointer(Ms);
     WriteCommand(Ms, "key Ctrl-Break");
 }
 
 void RecordPaste(uint64_t Ms, std::string_view Keys) {
     if (!RecordFile) return;
+    LetGo();
     FlushPointer(Ms);
     // Runs of printable characters as `type` lines; blanks at either end of
     // a run go as keys, so no reader of the line can lose them.
@@ -169,8 +232,19 @@ void RecordPaste(uint64_t Ms, std::string_view Keys) {
     EndRun();
 }
 
+void RecordShot(uint64_t Ms, const char* Name) {
+    if (!RecordFile) return;
+    LetGo();
+    std::string File(Name);
+    for (char& C : File)
+        if (C == ' ' || C == '\t') C = '-';
+    FlushPointer(Ms);
+    WriteCommand(Ms, "shot " + File);
+}
+
 bool RecordStop(const char* Why) {
     if (!RecordFile) return true;
+    LetGo();
     FlushPointer(NextFree);
     WriteLine(std::string("# end: ") + Why);
     const bool Ok = !RecordFailed && std::fclose(RecordFile) == 0;

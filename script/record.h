@@ -5,7 +5,10 @@
 // when graphics mode came on: the script's time 0. Every command is placed
 // at its real time but at least 100 ms after the one before, so a replay
 // holds each state long enough for the program to see it; `wait` lines
-// carry the time in between. Pointer motion is written at most once per
+// carry the time in between. A left click whose press and release both
+// fall on the same captioned control (machine/controls.h), the topmost of
+// its caption, is written as `press CAPTION`, so the recording survives a
+// change of layout. Pointer motion is written at most once per
 // 100 ms (the latest position), and always before a button or key.
 #pragma once
 #include <cstdint>
@@ -36,6 +39,9 @@ void RecordExtendedKey(uint64_t Ms, uint8_t Scan);
 void RecordCtrlBreak(uint64_t Ms);
 // Keys that went into the type-ahead buffer at once (a paste).
 void RecordPaste(uint64_t Ms, std::string_view Keys);
+// The screen was saved as Name (Ctrl+F5): a `shot` line of that file name
+// (blanks made '-'), so the replay takes the same picture beside the script.
+void RecordShot(uint64_t Ms, const char* Name);
 // Writes a pointer position that waited for its turn.
 void RecordTick(uint64_t Ms);
 

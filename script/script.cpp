@@ -161,6 +161,47 @@ static bool ArgumentCount(const std::vector<std::string_view>& W, std::size_t Mi
     return true;
 }
 
+// Checks the caption of `press`: every character in code page 437, none a
+// control character (a caption is text as drawn).
+static bool CheckCaption(std::string_view Caption, std::string& Error) {
+    std::size_t Pos = 0;
+    while (Pos < Caption.size()) {
+        uint32_t CodePoint = 0;
+        DecodeUtf8(Caption, Pos, CodePoint);
+        const int Code = UnicodeToCp437(CodePoint);
+        if (Code < 32 || Code == 127) {
+            char Hex[16];
+            std::snprintf(Hex, sizeof Hex, "U+%04X", static_cast<unsigned>(CodePoint));
+            Error = std::string("press: character ") + Hex + " is not in code page 437";
+            return false;
+        }
+    }
+    return true;
+}
+
+// `press CAPTION`: the caption is the rest of the line after the blanks,
+// less blanks at its end; three commands, the pointer to the control's
+// middle (found when it takes effect), the left button down, up.
+static bool ParsePress(std::string_view Line, ScriptCommand Cmd, std::vector<ScriptCommand>& Out,
+                       std::string& Error) {
+    std::size_t Start = Line.find_first_of(" \t");
+    if (Start != std::string_view::npos) Start = Line.find_first_not_of(" \t", Start);
+    if (Start == std::string_view::npos) {
+        Error = "press: missing caption (press CAPTION)";
+        return false;
+    }
+    Cmd.Text = Line.substr(Start, Line.find_last_not_of(" \t") + 1 - Start);
+    if (!CheckCaption(Cmd.Text, Error)) return false;
+    Cmd.Op = ScriptOp::Press;
+    Out.push_back(Cmd);
+    Cmd.Button = 0;
+    Cmd.Op = ScriptOp::Down;
+    Out.push_back(Cmd);
+    Cmd.Op = ScriptOp::Up;
+    Out.push_back(Cmd);
+    return true;
+}
+
 static bool EndsWithPng(std::string_view Name) {
     return Name.size() > 4 && SameLetters(Name.substr(Name.size() - 4), ".png");
 }
@@ -243,7 +284,9 @@ static bool ParseLine(std::string_view Line, int Number, std::vector<ScriptComma
         Out.push_back(Cmd);
         return true;
     }
-    Error = "unknown command " + Quoted(Name) + " (move, down, up, click, key, type, wait, shot)";
+    if (SameLetters(Name, "press")) return ParsePress(Line, Cmd, Out, Error);
+    Error = "unknown command " + Quoted(Name) +
+            " (move, down, up, click, press, key, type, wait, shot)";
     return false;
 }
 
@@ -258,7 +301,8 @@ static bool CleanText(std::string_view Line) {
     return true;
 }
 
-// The commands Text can give at most: one a line, three for a click, none
+// The commands Text can give at most: one a line, three for a click or a
+// press, none
 // for blank and comment lines. Commands is sized for them once, so it never
 // grows by doubling.
 static std::size_t CommandsAtMost(std::string_view Text) {
@@ -269,7 +313,10 @@ static std::size_t CommandsAtMost(std::string_view Text) {
         std::size_t First = Pos;
         while (First < End && IsBlank(Text[First])) First++;
         if (First < End && Text[First] != '#' && Text[First] != '\r')
-            Count += End - First >= 5 && SameLetters(Text.substr(First, 5), "click") ? 3 : 1;
+            Count += End - First >= 5 && (SameLetters(Text.substr(First, 5), "click") ||
+                                          SameLetters(Text.substr(First, 5), "press"))
+                         ? 3
+                         : 1;
         Pos = End + 1;
     }
     return Count;

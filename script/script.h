@@ -9,7 +9,18 @@
 #include <vector>
 
 namespace dialogkit {
-enum class ScriptOp : uint8_t { Move, Down, Up, Key, ExtendedKey, CtrlBreak, Type, Wait, Shot };
+enum class ScriptOp : uint8_t {
+    Move,
+    Down,
+    Up,
+    Key,
+    ExtendedKey,
+    CtrlBreak,
+    Type,
+    Wait,
+    Shot,
+    Press // the pointer to the middle of the control captioned Text
+};
 
 // One command as the player applies it. A click becomes Move, Down, Up.
 // Kept small (48 bytes): a script's commands take a small multiple of its
@@ -17,7 +28,8 @@ enum class ScriptOp : uint8_t { Move, Down, Up, Key, ExtendedKey, CtrlBreak, Typ
 struct ScriptCommand {
     std::string_view Source; // the line as written, for the trace
     std::string_view Text;   // Type: the text as written (ScriptTypeBytes gives
-                             // its keys); Shot: the file name
+                             // its keys); Shot: the file name; Press: the
+                             // caption as written (ScriptTypeBytes: its bytes)
     int Line;                // line number in the script, from 1
     uint32_t Ms;             // Wait
     uint16_t X, Y;           // Move

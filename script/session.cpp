@@ -42,6 +42,7 @@ static constinit const InputWatch SessionWatch = {
     .Pointer = [](int X, int Y) { RecordPointer(SessionMs(), X, Y); },
     .Button = [](int Bit, bool Down) { RecordButton(SessionMs(), Bit, Down); },
     .Paste = [](std::string_view Keys) { RecordPaste(SessionMs(), Keys); },
+    .ScreenSaved = [](const char* Name) { RecordShot(SessionMs(), Name); },
 };
 
 // ---- the display's life ----

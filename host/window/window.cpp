@@ -349,6 +349,7 @@ static void SaveScreenshot() {
         struct stat Info;
         if (lstat(Name.c_str(), &Info) == 0 || errno != ENOENT) continue;
         std::string Why;
+        InputScreenSaved(Name.c_str()); // a recording takes its shot here too
         if (VideoWritePng(Name.c_str(), &Why))
             std::fprintf(stderr, "dialogkit: the screen is saved as %s\n", FullName(Name).c_str());
         else

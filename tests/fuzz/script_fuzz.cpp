@@ -59,6 +59,19 @@ static void CheckCommand(const ScriptCommand& C, int Lines, std::string_view Tex
         FUZZ_CHECK(EndsWithPng(C.Text), C.Line);
         FUZZ_CHECK(C.Text.find_first_of(" \t") == std::string::npos, C.Line);
         break;
+    case ScriptOp::Press: {
+        // A caption of code page 437 characters, none a control character,
+        // no blank at either end.
+        const std::string Caption = ScriptTypeBytes(C.Text);
+        FUZZ_CHECK(!Caption.empty(), C.Line);
+        FUZZ_CHECK(Caption.front() != ' ' && Caption.back() != ' ' && Caption.back() != '\t',
+                   C.Line);
+        for (char Ch : Caption) {
+            const auto U = static_cast<unsigned char>(Ch);
+            FUZZ_CHECK(U >= 32 && U != 127, U);
+        }
+        break;
+    }
     default:
         break;
     }

@@ -36,7 +36,8 @@ const InputWatch Watch = {
                   int Y) { Report("pointer " + std::to_string(X) + " " + std::to_string(Y)); },
     .Button = [](int Bit,
                  bool Down) { Report("button " + std::to_string(Bit) + (Down ? " down" : " up")); },
-    .Paste = [](std::string_view Keys) { Report("paste " + std::string(Keys)); }};
+    .Paste = [](std::string_view Keys) { Report("paste " + std::string(Keys)); },
+    .ScreenSaved = [](const char* Name) { Report(std::string("saved ") + Name); }};
 
 TEST_F(Keyboard, TheInputWatchHearsWhatTheMachineTookInAndNothingItDropped) {
     Reported.clear();
@@ -48,6 +49,7 @@ TEST_F(Keyboard, TheInputWatchHearsWhatTheMachineTookInAndNothingItDropped) {
     InputKey('c');    // full: dropped
     InputPaste("xy"); // reported, with nothing taken
     InputCtrlBreak();
+    InputScreenSaved("a-1.png");
     InputPointer(5, 6);
     InputPointer(5, 6);
     MouseSetPointerNow(10000, 3); // clamped to the driver's range
@@ -71,8 +73,8 @@ TEST_F(Keyboard, TheInputWatchHearsWhatTheMachineTookInAndNothingItDropped) {
     std::vector<std::string> Want(124, "key 97");
     Want.push_back("paste aaa");
     for (const char* W :
-         {"key 98", "paste ", "break", "pointer 5 6", "pointer 639 3", "button 0 down",
-          "button 0 up", "button 1 down", "paste ", "key 115", "extended 80"})
+         {"key 98", "paste ", "break", "saved a-1.png", "pointer 5 6", "pointer 639 3",
+          "button 0 down", "button 0 up", "button 1 down", "paste ", "key 115", "extended 80"})
         Want.push_back(W);
     EXPECT_EQ(Reported, Want);
 }

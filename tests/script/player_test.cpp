@@ -1,8 +1,11 @@
 // player_test.cpp - the virtual clock and the script player, in process.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "dialogkit/intr.h"
 #include "dialogkit/keyboard.h"
+#include "machine/controls.h"
 #include "machine/port.h"
 #include "machine/testing.h"
 #include "machine/video.h"
@@ -106,6 +109,27 @@ TEST_F(PlayerDeath, ScriptCtrlBreakStopsTheNextKeyRead) {
     EXPECT_EQ(ReadKey(), 'a');
     EXPECT_EQ(ReadKey(), 'b');
     EXPECT_EXIT(ReadKey(), testing::ExitedWithCode(255), "");
+}
+
+// `press` clicks the middle of the topmost control of its caption, as it
+// is when the line takes effect; with none open the run ends at that line.
+TEST_F(PlayerDeath, PressClicksTheMiddleOfTheControlOrEndsTheScript) {
+    ControlsGone("t");
+    ControlShown("t", 1, 10, 20, 30, 40, "Okay");
+    Load("wait 200\npress  Okay \npress Cancel\n");
+    VideoSetGraphicsMode(true);
+    for (int Ms = 0; Ms < 150; Ms++) Poll();
+    ControlShown("t", 2, 100, 100, 200, 110, "Okay"); // shown later: on top
+    for (int Ms = 150; Ms < 200; Ms++) Poll();
+    Registers R = Poll(); // time 200: the pointer to the middle
+    EXPECT_EQ(std::tie(R.CX, R.DX, R.BX), std::make_tuple(150, 105, 0));
+    for (int Ms = 201; Ms < 300; Ms++) Poll();
+    EXPECT_EQ(Poll().BX, 1); // 300: down
+    for (int Ms = 301; Ms < 400; Ms++) Poll();
+    EXPECT_EQ(Poll().BX, 0); // 400: up
+    for (int Ms = 401; Ms < 500; Ms++) Poll();
+    EXPECT_EXIT(Poll(), testing::ExitedWithCode(7), "^script:3: press: no open control 'Cancel'\n");
+    ControlsGone("t");
 }
 
 TEST_F(Player, HostInputIsIgnoredWhileAScriptDrives) {

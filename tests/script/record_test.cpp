@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "machine/controls.h"
 #include "script/record.h"
 #include "script/script.h"
 
@@ -132,6 +133,55 @@ TEST(Record, TheMachineParsesWhatItWrites) {
     EXPECT_TRUE(SawType);
     // The commands before the last one hold 800 ms in all.
     EXPECT_EQ(Waited, 20000000u - 800u);
+}
+
+// A left click with press and release on one captioned control, the
+// topmost of its caption, becomes `press CAPTION` (three commands' time,
+// the pointer then at its middle); any other click stays as it came.
+TEST(Record, AClickOnACaptionedControlIsAPress) {
+    ControlsGone("t");
+    ControlShown("t", 1, 100, 100, 150, 120, "Okay");
+    ControlShown("t", 2, 200, 100, 250, 120, "Twice");
+    ControlShown("t", 3, 200, 200, 250, 220, "Twice"); // topmost "Twice"
+    ControlShown("t", 4, 300, 100, 350, 120, "\x82t\x82");
+    Recording R;
+    RecordPointer(0, 110, 110);
+    RecordButton(0, 0, true);
+    RecordPointer(40, 140, 115); // moved, still on it
+    RecordButton(50, 0, false);
+    RecordPointer(400, 125, 110); // the middle: where the press left it
+    RecordPointer(500, 210, 110); // the lower "Twice": a press would miss it
+    RecordButton(600, 0, true);
+    RecordButton(700, 0, false);
+    RecordPointer(800, 120, 110); // pressed on "Okay", released off it
+    RecordButton(900, 0, true);
+    RecordPointer(1000, 10, 10);
+    RecordButton(1100, 0, false);
+    RecordPointer(1200, 310, 110); // a key while held lets the press go
+    RecordButton(1300, 0, true);
+    RecordKey(1400, 'k');
+    RecordButton(1500, 0, false);
+    RecordButton(1600, 1, true); // the right button
+    RecordButton(1700, 1, false);
+    RecordPointer(1800, 320, 110);
+    RecordButton(1900, 0, true);
+    RecordButton(2000, 0, false);
+    RecordShot(2100, "dialogdemo 1.png");
+    // The first position is written when it comes, before the press is known.
+    EXPECT_EQ(R.Commands(), (Lines{"move 110 110", "press Okay",
+                                   "wait 100",     "move 210 110",
+                                   "down left",    "up left",
+                                   "move 120 110", "down left",
+                                   "wait 100",     "move 10 10",
+                                   "up left",      "move 310 110",
+                                   "down left",    "key k",
+                                   "up left",      "down right",
+                                   "up right",     "press \xC3\xA9t\xC3\xA9",
+                                   "move 320 110", "shot dialogdemo-1.png"}));
+    std::vector<ScriptCommand> Parsed;
+    std::string Error;
+    EXPECT_TRUE(ParseScript(R.Whole, "session.script", Parsed, Error)) << Error;
+    ControlsGone("t");
 }
 
 TEST(Record, AFileThatCannotBeOpenedIsReported) {

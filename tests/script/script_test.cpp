@@ -38,6 +38,20 @@ TEST(ScriptParse, ClickIsMoveDownUpWithLeftByDefault) {
     EXPECT_EQ(C[5].Line, 2);
 }
 
+// `press CAPTION`: the rest of the line without the blanks at its ends,
+// as three commands like a click (the position found when it plays).
+TEST(ScriptParse, PressIsACaptionThenDownUp) {
+    const auto C = Parse("press   Dialog Box  \nPRESS \xC3\xA9t\xC3\xA9\n");
+    ASSERT_EQ(C.size(), 6u);
+    EXPECT_EQ(C[0].Op, ScriptOp::Press);
+    EXPECT_EQ(C[0].Text, "Dialog Box");
+    EXPECT_EQ(C[1].Op, ScriptOp::Down);
+    EXPECT_EQ(C[1].Button, 0);
+    EXPECT_EQ(C[2].Op, ScriptOp::Up);
+    EXPECT_EQ(C[2].Line, 1);
+    EXPECT_EQ(ScriptTypeBytes(C[3].Text), "\x82t\x82");
+}
+
 TEST(ScriptParse, ButtonsKeysTypeWaitShot) {
     const auto C = Parse("down right\nup left\nkey a\nkey Enter\nkey Up\nkey F12\nkey Ctrl-C\n"
                          "key Ctrl-Break\nkey Space\nkey \xC3\xA9\ntype  a b\xC3\xA9 \n"
@@ -69,8 +83,8 @@ struct BadScript {
 
 TEST(ScriptParse, MalformedScriptsNameFileLineAndWhatIsWrong) {
     const BadScript Cases[] = {
-        {"jump 1 2",
-         "t.script:1: unknown command 'jump' (move, down, up, click, key, type, wait, shot)"},
+        {"jump 1 2", "t.script:1: unknown command 'jump' (move, down, up, click, press, key, type, "
+                     "wait, shot)"},
         {"# ok\nmove 1", "t.script:2: move: missing argument (move X Y)"},
         {"move 1 2 3", "t.script:1: move: extra argument '3' (move X Y)"},
         {"move x 2", "t.script:1: bad number 'x' for coordinate"},
@@ -102,6 +116,9 @@ TEST(ScriptParse, MalformedScriptsNameFileLineAndWhatIsWrong) {
         {"wait 3600001", "t.script:1: wait 3600001 out of range (0 to 3600000)"},
         {"wait -5", "t.script:1: wait -5 is negative (0 to 3600000)"},
         {"wait 1s", "t.script:1: bad number '1s' for wait"},
+        {"press", "t.script:1: press: missing caption (press CAPTION)"},
+        {"press  \t ", "t.script:1: press: missing caption (press CAPTION)"},
+        {"press \xE2\x82\xAC", "t.script:1: press: character U+20AC is not in code page 437"},
         {"shot", "t.script:1: shot: missing argument (shot FILE.png)"},
         {"shot a.jpg", "t.script:1: shot: file name 'a.jpg' does not end in .png"},
         {"shot .png", "t.script:1: shot: file name '.png' does not end in .png"},

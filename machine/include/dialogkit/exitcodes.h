@@ -11,6 +11,7 @@ constexpr int ExitCodeInputEnded = 3;     // the input ended
 constexpr int ExitCodeOutputFailed = 4;   // trace, screenshot, shot or recording not written
 constexpr int ExitCodeDisplayLost = 5;    // the connection to the display was lost
 constexpr int ExitCodeProgramFault = 6;   // a table index out of range, an exception out of Body
+constexpr int ExitCodeScriptFailed = 7;   // a script's press found no control of its caption
 constexpr int ExitCodeConsoleEnded = 100; // run-time error: console line read at end of input
 constexpr int ExitCodeHeapOverflow = 203; // run-time error: heap exhausted
 constexpr int ExitCodeStopped = 255;      // Ctrl-Break, window closed, a stop signal
