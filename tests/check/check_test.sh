@@ -2,7 +2,7 @@
 # dialogkit-check as a user runs it: the first run (new), --update, a run
 # that matches, one that differs, a wrong exit code, a crash, a hang, a
 # program that refuses, --junit, and options it refuses.
-#   check_test.sh BIN_DIR SOURCE_DIR (BIN_DIR: dialogkit-check, placeprompt)
+#   check_test.sh BIN_DIR SOURCE_DIR (BIN_DIR: dialogkit-check, the programs)
 set -u
 Bin=$1 Source=$2
 Check=$Bin/dialogkit-check
@@ -84,6 +84,17 @@ has "exit code: 2, expected 0"; has "    DIALOGKIT_HEAP: no"
 check "$T/none" "$T/s.script"
 [ "$Code" = 1 ] || fail "a missing program: exit code $Code"
 has "exit code: 127, expected 0"
+
+# The picture and the line of docs/scripts.md, made by the real check: the
+# walk by captions against pictures where the typed field is the one typing.
+mkdir -p "$T/doc" && cp "$Source"/examples/expected/demo/*.png "$T/doc/" &&
+    cp "$T/doc/demo-2-typing.png" "$T/doc/demo-3-typed.png"
+check --expected "$T/doc" --out "$T/doc-out" "$Bin/dialogdemo" "$Source/examples/demo-press.script"
+[ "$Code" = 1 ] || fail "the docs' mismatch: exit code $Code"
+Line=$(grep '^demo-3-typed: differs' <<< "$Out")
+grep -qF "    $Line" "$Source/docs/scripts.md" || fail "docs/scripts.md lacks '$Line'"
+cmp -s "$T/doc-out/demo-3-typed.side.png" "$Source/docs/check-side.png" ||
+    fail "docs/check-side.png is not the side-by-side the check writes now"
 
 # What the check itself refuses: exit code 2, nothing run.
 printf 'clik 1 2\n' > "$T/bad.script"; printf 'shot /tmp/x.png\n' > "$T/abs.script"
