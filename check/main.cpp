@@ -160,6 +160,20 @@ std::string ReadText(const std::string& Path) {
     return Buffer.str();
 }
 
+// The program's standard error as the report shows it: its first 200 lines
+// at most (all of it is kept in the out folder).
+std::string ShownErrors(const std::string& Path) {
+    constexpr int MaxLines = 200;
+    std::istringstream Lines(ReadText(Path));
+    std::string Shown, Line;
+    int Count = 0;
+    while (std::getline(Lines, Line))
+        if (++Count <= MaxLines) Shown += Line + "\n";
+    if (Count > MaxLines)
+        Shown += "... " + std::to_string(Count - MaxLines) + " more lines in run.stderr.txt\n";
+    return Shown;
+}
+
 bool Exists(const fs::path& Path) {
     std::error_code Ignored;
     return fs::is_regular_file(Path, Ignored);
@@ -247,7 +261,7 @@ class Check {
             C.Result = std::to_string(Result.ExitCode) + Wanted;
         else
             C.Result = std::to_string(Result.ExitCode), C.Passed = true;
-        if (!C.Passed) C.Detail = ReadText(Result.Stderr);
+        if (!C.Passed) C.Detail = ShownErrors(Result.Stderr);
         return C;
     }
 
@@ -336,7 +350,7 @@ class Check {
                 Trouble(Error);
         }
         if (!Cases.back().Passed || ShowErrors) {
-            const std::string Stderr = ReadText(Result.Stderr);
+            const std::string Stderr = ShownErrors(Result.Stderr);
             std::printf("standard error of %s:%s\n", O.Program.c_str(),
                         Stderr.empty() ? " (empty)" : "");
             std::istringstream Lines(Stderr);
