@@ -130,7 +130,7 @@ TEST(ScriptParse, MalformedScriptsNameFileLineAndWhatIsWrong) {
         {"jump\xC2\x9B"
          "31m",
          "t.script:1: unknown command 'jump\\xC2\\x9B31m' (move, down, up, "
-         "click, key, type, wait, shot)"},
+         "click, press, key, type, wait, shot)"},
         {"key \xC2\x85", "t.script:1: key '\\xC2\\x85' is not in code page 437"},
     };
     for (const BadScript& B : Cases) {
@@ -154,7 +154,7 @@ TEST(ScriptParse, ALongBadWordIsQuotedCutWithItsLength) {
     const std::string Digits(200, '9');
     const std::pair<std::string, std::string> Cases[] = {
         {Long, "t.script:1: unknown command '" + Eighty +
-                   "...' (16777216 bytes) (move, down, up, click, key, type, wait, shot)"},
+                   "...' (16777216 bytes) (move, down, up, click, press, key, type, wait, shot)"},
         {"shot " + Long,
          "t.script:1: shot: file name '" + Eighty + "...' (16777216 bytes) does not end in .png"},
         {"wait " + Digits, "t.script:1: wait " + std::string(80, '9') +
