@@ -2,6 +2,8 @@
 // end of a program goes through.
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -33,6 +35,9 @@ namespace dialogkit {
 // the process before it ends it itself (a main thread that never calls the
 // machine again).
 constexpr auto MainThreadWait = std::chrono::seconds(1);
+// How long a stop made on another thread may take once the main thread had
+// its chance, before the process is ended from a timer.
+constexpr auto LastResortWait = std::chrono::milliseconds(500);
 
 // ---- the lock ----
 std::atomic<uint32_t> MachineCalls{0};
@@ -114,10 +119,47 @@ static void FlushStreams() {
     std::fflush(nullptr);
 }
 
+// ---- the last resort ----
+// A stop made on a thread other than the main one must end the process even
+// when the main thread holds what the stop needs (a stream's lock, a write
+// into a pipe nobody reads): a timer ends it from a signal handler, with the
+// terminal's settings back (both async-signal-safe).
+static std::atomic<int> LastResortCode{ExitCodeStopped};
+
+static void EndFromTimer(int) {
+    ConsoleRawMode(false);
+    _exit(LastResortCode);
+}
+
+static void ArmLastResort(int Code, std::chrono::milliseconds Delay) {
+#ifndef __EMSCRIPTEN__
+    LastResortCode = Code;
+    struct sigaction Action = {};
+    Action.sa_handler = EndFromTimer;
+    sigemptyset(&Action.sa_mask);
+    sigaction(SIGALRM, &Action, nullptr);
+    struct itimerval Timer = {};
+    Timer.it_value.tv_sec = static_cast<time_t>(Delay.count() / 1000);
+    Timer.it_value.tv_usec = static_cast<suseconds_t>(Delay.count() % 1000 * 1000);
+    setitimer(ITIMER_REAL, &Timer, nullptr);
+#else
+    (void)Code, (void)Delay;
+#endif
+}
+
+static void DisarmLastResort() {
+#ifndef __EMSCRIPTEN__
+    const struct itimerval Off = {};
+    setitimer(ITIMER_REAL, &Off, nullptr);
+#endif
+}
+
 // The end of the process on the main thread: exit() flushes the program's
-// streams and runs its atexit handlers and static destructors.
+// streams and runs its atexit handlers and static destructors (however long
+// they take: no timer cuts them short).
 [[noreturn]] static void EndOnMainThread(int Code) {
     MainEnding = true;
+    DisarmLastResort();
     std::exit(Code);
 }
 
@@ -234,6 +276,7 @@ void MachineRequestStop(int Code) {
     // of its own): the stop is made here, and the process ends as soon as
     // that is done, without a second wait for the main thread.
     MainHadItsChance = true;
+    ArmLastResort(PendingStop, LastResortWait);
     for (int Try = 0; Try < 20; Try++) {
         if (MachineTryLock()) MachineExit(PendingStop);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -261,7 +304,14 @@ void MachineOutputFailed() {
 // The stop's work: screenshot, the code to end with, the trace's last line,
 // the host let go, the terminal back. Returns the code.
 static int StopWork(int Code) {
-    std::fflush(stdout);
+    // On another thread, standard output only when the main thread is not
+    // in the middle of a write to it (which may never end).
+    if (OnMainThread()) {
+        std::fflush(stdout);
+    } else if (ftrylockfile(stdout) == 0) {
+        std::fflush(stdout);
+        funlockfile(stdout);
+    }
     if (!Settings.Screenshot.empty() && VideoGraphicsMode()) {
         std::string Why;
         if (!VideoWritePng(Settings.Screenshot.c_str(), &Why)) {
@@ -295,6 +345,8 @@ static int StopWork(int Code) {
         _exit(Code);
     }
     Stopping = true;
+    if (!OnMainThread())
+        ArmLastResort(Code, MainHadItsChance ? LastResortWait : MainThreadWait + LastResortWait);
     Code = StopWork(Code);
     StoppedCode = Code;
     if (OnMainThread()) EndOnMainThread(Code);

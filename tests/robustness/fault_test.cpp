@@ -503,7 +503,7 @@ TEST(Faults, AFaultGivesTheTerminalItsSettingsBack) {
 // resources that cannot be had.
 TEST(Faults, EachFileAndResourceFaultGetsItsAnswer) {
     RunEdges SmallFiles, TinyFiles, NoPipeReader, SilentPipe, SilentPipeStop, FewFiles, NoThreads,
-        Nobody, Link, Dangling;
+        Nobody, Link, Dangling, Flood;
     SmallFiles.FileSizeLimit = 4096;
     TinyFiles.FileSizeLimit = 200;
     NoPipeReader.Fifos = {"p.png", "t.fifo"};
@@ -514,6 +514,8 @@ TEST(Faults, EachFileAndResourceFaultGetsItsAnswer) {
     NoThreads.ProcessLimit = 1;
     NoThreads.AsNobody = Nobody.AsNobody = true;
     Nobody.ReadOnly = {"end.png"};
+    Flood.StdoutNeverRead = true;
+    Flood.Signal = SIGTERM;
     Link.Links = {{"link.png", "target.png"}};
     Dangling.Links = {{"dangling.png", "made.png"}};
     const std::string Poll = "wait 100\nwait 60000\nclick 105 90\n";
@@ -600,6 +602,16 @@ TEST(Faults, EachFileAndResourceFaultGetsItsAnswer) {
          "",
          "",
          nullptr,
+         {}},
+        {"a stop signal while the program is stuck in its own write",
+         Misuse,
+         {{"MISUSE", "flood"}, {"DIALOGKIT_TRACE", "trace.txt"}},
+         {},
+         Flood,
+         255,
+         nullptr,
+         "",
+         "exit 255\n",
          {}},
         {"too few file descriptors for the stop signals' pipe",
          "placeprompt",

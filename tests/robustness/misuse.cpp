@@ -15,8 +15,11 @@
 //   thread-draw   a second thread draws a line
 //   thread-exit   a second thread calls MachineExit(7)
 //   exit256, exit-1   MachineExit with a code outside 0-255
+//   flood         not a misuse: writes to standard output for good, without
+//                 machine calls (stuck in its own write when nobody reads)
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -41,6 +44,8 @@ static void Body() {
     if (Misuse == "again") RunProgram("again", "", Body);
     if (Misuse == "exit256") MachineExit(256);
     if (Misuse == "exit-1") MachineExit(-1);
+    if (Misuse == "flood")
+        for (;;) std::printf("flood\n");
     InitToolkit();
     if (Misuse == "index0") Buttons[0].State = 1;
     if (Misuse == "throw") throw std::runtime_error("the disk is on fire");

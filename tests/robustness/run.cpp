@@ -98,7 +98,7 @@ ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
 
     const std::string InFile = Folder + "/.stdin";
     { std::ofstream(InFile, std::ios::binary) << Edges.Stdin; }
-    std::vector<int> Held; // the named pipes the test holds open
+    std::vector<int> Held; // the pipes the test holds open
     for (const std::string& Name : Edges.Fifos) {
         const std::string Fifo = Folder + "/" + Name;
         mkfifo(Fifo.c_str(), 0666);
@@ -111,8 +111,10 @@ ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
     for (const std::string& Name : Edges.ReadOnly) chmod((Folder + "/" + Name).c_str(), 0444);
     int InPipe[2] = {-1, -1}, OutPipe[2] = {-1, -1};
     if (Edges.StdinStaysOpen && pipe(InPipe) != 0) return ProgramRun{};
-    if (Edges.StdoutReaderGone && pipe(OutPipe) != 0) return ProgramRun{};
-    if (OutPipe[0] >= 0) close(OutPipe[0]);
+    if ((Edges.StdoutReaderGone || Edges.StdoutNeverRead) && pipe(OutPipe) != 0)
+        return ProgramRun{};
+    if (OutPipe[0] >= 0 && Edges.StdoutReaderGone) close(OutPipe[0]);
+    if (Edges.StdoutNeverRead) Held.push_back(OutPipe[0]);
     const pid_t Child = fork();
     if (Child == 0) {
         const int In = InPipe[0] >= 0 ? InPipe[0] : open(InFile.c_str(), O_RDONLY);

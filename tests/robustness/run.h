@@ -44,14 +44,15 @@ struct RunEdges {
     bool StdinStaysOpen = false;                   // standard input a pipe that never ends
     bool CloseStdout = false, CloseStderr = false; // started with >&- / 2>&-
     bool StdoutReaderGone = false;                 // standard output a pipe nobody reads
-    long MemoryLimit = 0;                          // RLIMIT_AS in bytes, 0 for none
-    long FileSizeLimit = 0;                        // RLIMIT_FSIZE in bytes, 0 for none
-    long FileLimit = 0;                            // RLIMIT_NOFILE, 0 for none
-    long ProcessLimit = 0;                         // RLIMIT_NPROC, 0 for none
-    bool AsNobody = false;                         // as RunProgramIn's AsNobody
-    std::vector<std::string> Fifos;                // named pipes made in the folder first
-    std::map<std::string, std::string> Links;      // symbolic links made first: name, target
-    std::vector<std::string> ReadOnly;             // files of the folder made mode 0444 first
+    bool StdoutNeverRead = false;   // standard output a pipe the test holds but never reads
+    long MemoryLimit = 0;           // RLIMIT_AS in bytes, 0 for none
+    long FileSizeLimit = 0;         // RLIMIT_FSIZE in bytes, 0 for none
+    long FileLimit = 0;             // RLIMIT_NOFILE, 0 for none
+    long ProcessLimit = 0;          // RLIMIT_NPROC, 0 for none
+    bool AsNobody = false;          // as RunProgramIn's AsNobody
+    std::vector<std::string> Fifos; // named pipes made in the folder first
+    std::map<std::string, std::string> Links; // symbolic links made first: name, target
+    std::vector<std::string> ReadOnly;        // files of the folder made mode 0444 first
     bool HoldFifosOpen = false; // the test holds them open (a peer that never reads or writes)
     int Signal = 0;             // sent 300 ms after the start
 };
