@@ -2,7 +2,10 @@
 //
 //   RedrawAll        the full redraw of the demonstration screen; its
 //                    counter x_floor is its time over that of a memset of
-//                    the framebuffer measured in the same iteration.
+//                    the framebuffer measured in the same iteration, and
+//                    x_row_fills its time over the same drawing order with
+//                    every fill a memset per row of the pixels it paints
+//                    (the same picture), also in that iteration.
 //   Png              the screenshot of the demonstration screen, written to
 //                    /dev/null; x_floor is its time over zlib level 1 of
 //                    the 307,200 screen bytes in the same iteration, and
@@ -70,34 +73,126 @@ static void BuildDemoScreen() {
 }
 
 // ---- the full redraw ----
-// Each iteration times a memset of the framebuffer and then RedrawAll, so
-// both see the same machine load; the ratio is of the two medians.
 static double MedianOf(std::vector<double>& Values) {
     std::sort(Values.begin(), Values.end());
     return Values.empty() ? 0 : Values[Values.size() / 2];
 }
 
+// ---- the second floor: RedrawAll with fills as row memsets ----
+// The rectangle X1..X2 x Y1..Y2 painted a memset per row. Not specialised
+// for its callers' constants: the compiler would join the desktop's whole
+// rows into one `rep stos`, which is no memset per row.
+__attribute__((noipa)) static void FillRows(int X1, int Y1, int X2, int Y2, uint8_t Colour) {
+    uint8_t* Frame = VideoFramebuffer();
+    for (int Y = Y1; Y <= Y2; ++Y)
+        std::memset(Frame + Y * ScreenWidth + X1, Colour, static_cast<size_t>(X2 - X1 + 1));
+}
+
+// DrawWindowFace with each fill the rows of the area it fills on a screen
+// where nothing lies under the window: the inside, the red ring between
+// the outlines, the cyan client area, the close box.
+static void WindowFaceByRows(int X1, int Y1, int X2, int Y2, std::string_view Title) {
+    SetColor(Black);
+    Rectangle(X1, Y1, X2, Y2);
+    FillRows(X1 + 1, Y1 + 1, X2 - 1, Y2 - 1, Black);
+    SetColor(LightGray);
+    Rectangle(X1, Y1, X2, Y2);
+    Rectangle(X1 + 5, Y1 + 20, X2 - 5, Y2 - 5);
+    FillRows(X1 + 1, Y1 + 1, X2 - 1, Y1 + 19, Red);
+    for (int Y = Y1 + 20; Y <= Y2 - 5; ++Y) {
+        FillRows(X1 + 1, Y, X1 + 4, Y, Red);
+        FillRows(X2 - 4, Y, X2 - 1, Y, Red);
+    }
+    FillRows(X1 + 1, Y2 - 4, X2 - 1, Y2 - 1, Red);
+    FillRows(X1 + 6, Y1 + 21, X2 - 6, Y2 - 6, Cyan);
+    SetColor(DarkGray);
+    Rectangle(X1 + 5, Y1 + 2, X1 + 18, Y1 + 18);
+    FillRows(X1 + 6, Y1 + 3, X1 + 17, Y1 + 17, LightGray);
+    SetColor(Green);
+    SetTextJustify(LeftText, TopText);
+    SetTextStyle(DefaultFont, HorizDir, 2);
+    OutTextXY(X1 + 30, Y1 + 3, Title);
+}
+
+// DrawButtonFace the same way: its face inside the inner outline.
+static void ButtonFaceByRows(int X1, int Y1, int X2, int Y2, std::string_view Caption) {
+    SetColor(DarkGray);
+    Line(X1, Y2, X2, Y2);
+    Line(X2, Y1, X2, Y2);
+    SetColor(White);
+    Line(X1, Y1, X1, Y2);
+    Line(X1, Y1, X2, Y1);
+    SetColor(LightGray);
+    Rectangle(X1 + 1, Y1 + 1, X2 - 1, Y2 - 1);
+    SetFillStyle(SolidFill, LightGray);
+    FillRows(X1 + 2, Y1 + 2, X2 - 2, Y2 - 2, LightGray);
+    SetTextStyle(DefaultFont, HorizDir, 1);
+    SetTextJustify(CenterText, 1);
+    SetColor(Black);
+    OutTextXY(X1 + (X2 - X1) / 2, Y1 + (Y2 - Y1) / 2, Caption);
+}
+
+// RedrawAll's order (the desktop, the open windows, the open buttons) with
+// those faces.
+static void RedrawAllByRows() {
+    HidePointer();
+    ClearDevice();
+    SetFillStyle(SolidFill, Blue);
+    FillRows(0, 0, ScreenWidth - 1, ScreenHeight - 1, Blue);
+    for (int i = 1; i <= WindowCount; ++i) {
+        const ControlRec& W = Windows[i];
+        if (W.X1 == 0 || W.X2 == 0) continue;
+        HidePointer();
+        WindowFaceByRows(W.X1, W.Y1, W.X2, W.Y2, ShortStringText(W.Caption));
+        ShowPointer();
+    }
+    for (int i = 1; i <= ButtonCount; ++i) {
+        const ControlRec& B = Buttons[i];
+        if (B.X1 == 0 || B.X2 == 0) continue;
+        HidePointer();
+        ButtonFaceByRows(B.X1, B.Y1, B.X2, B.Y2, ShortStringText(B.Caption));
+        ShowPointer();
+    }
+    ShowPointer();
+}
+
+// Each iteration times a memset of the framebuffer, the redraw with row
+// fills and RedrawAll, so all three see the same machine load; the ratios
+// are of the medians. The row-fill form must draw RedrawAll's picture.
 static void RedrawAllBench(benchmark::State& State) {
     BuildDemoScreen();
     uint8_t* Frame = VideoFramebuffer();
     volatile size_t Bytes = ScreenWidth * ScreenHeight; // a run-time length
-    std::vector<double> Memsets, Redraws;
+    RedrawAllByRows();
+    const std::vector<uint8_t> ByRows(Frame, Frame + ScreenWidth * ScreenHeight);
     RedrawAll();
+    if (!std::equal(ByRows.begin(), ByRows.end(), Frame)) {
+        State.SkipWithError("the row-fill floor draws another picture than RedrawAll");
+        return;
+    }
+    std::vector<double> Memsets, RowFills, Redraws;
     for (auto _ : State) {
         const auto T0 = Clock::now();
         std::memset(Frame, 15, Bytes);
         benchmark::ClobberMemory();
         const auto T1 = Clock::now();
-        RedrawAll();
+        RedrawAllByRows();
         benchmark::ClobberMemory();
         const auto T2 = Clock::now();
+        RedrawAll();
+        benchmark::ClobberMemory();
+        const auto T3 = Clock::now();
         Memsets.push_back(std::chrono::duration<double>(T1 - T0).count());
-        Redraws.push_back(std::chrono::duration<double>(T2 - T1).count());
+        RowFills.push_back(std::chrono::duration<double>(T2 - T1).count());
+        Redraws.push_back(std::chrono::duration<double>(T3 - T2).count());
     }
-    const double Memset = MedianOf(Memsets), Redraw = MedianOf(Redraws);
+    const double Memset = MedianOf(Memsets), RowFill = MedianOf(RowFills),
+                 Redraw = MedianOf(Redraws);
     State.counters["memset_us"] = Memset * 1e6;
+    State.counters["row_fills_us"] = RowFill * 1e6;
     State.counters["redraw_us"] = Redraw * 1e6;
     State.counters["x_floor"] = Redraw / Memset;
+    State.counters["x_row_fills"] = Redraw / RowFill;
 }
 BENCHMARK(RedrawAllBench)->Name("RedrawAll")->Unit(benchmark::kMicrosecond);
 
