@@ -8,11 +8,13 @@
 // A run found from a neighbour row (its parent) looks for new runs in the
 // row beyond it, and back in the parent row only where it sticks out past
 // the parent's ends: inside them the parent row is the parent run itself.
-// When the seed's row holds no border pixel, it and the free rows next to it
-// are painted whole first (a cleared screen in one pass), and the runs go on
-// from the outermost of them. Pixels that already have the fill colour are
-// painted over like any other, so only border pixels stop the spread. Work
-// is a stack, never recursion.
+// At the AVX2 and AVX-512 levels, the rows that go on with a run of the
+// same two ends (the inside of a box) are checked and painted in whole
+// blocks, without a visited bit. When the seed's row holds no border pixel,
+// it and the free rows next to it are painted whole first (a cleared screen
+// in one pass), and the runs go on from the outermost of them. Pixels that
+// already have the fill colour are painted over like any other, so only
+// border pixels stop the spread. Work is a stack, never recursion.
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -217,11 +219,100 @@ __attribute__((target("avx2"))) static int PaintToBorderAvx2(uint8_t* Row, int X
     PaintLanes(Row + X, Old, B, 0, Count);
     return X + Count - 1;
 }
+
+// ---- rows that repeat the run above ----
+// From row Y on, Step rows apart, each row whose run has the ends L..R of
+// the one before (a border pixel just before L unless L is the row's first
+// column, none in L..R, one just past R unless R is its last), as every row
+// inside a box has, is checked in whole vector loads and painted in whole
+// stores (on boundaries of their width but the first and the last) without
+// the search for its end; the rows stop at the first that is otherwise.
+// Returns the row after the last one painted (Y when none was). These rows
+// get no visited mark, which costs as much as the rest of a row: nothing
+// looks for one, as their only neighbours in the area are the rows before
+// and after them in the same run (a run found in the row past them looks
+// back only outside L..R, where the border pixels stand), and a run that
+// comes round to one of them from elsewhere only paints it again. A loop of
+// its own, out of line, so that it keeps its few values in registers.
+
+// The columns a row's check looks at: from the border pixel before L (or
+// L), up to the one past R (or R); and whether the first and the last
+// block looked at must hold a border pixel (in bit 0 of the first, the top
+// bit of the last: the runs are longer than a block, so these two blocks
+// are not one).
+struct RepeatSpan {
+    int Start, End;
+    bool EdgeFirst, EdgeLast;
+};
+static RepeatSpan SpanOf(int L, int R) {
+    return RepeatSpan{L > 0 ? L - 1 : L, R + 1 < ScreenWidth ? R + 2 : ScreenWidth, L > 0,
+                      R + 1 < ScreenWidth};
+}
+
+__attribute__((target("avx512f,avx512bw"), noinline)) static int
+RepeatRowsAvx512(uint8_t* Pixels, int Y, int Step, int L, int R, uint8_t Border, uint8_t Colour) {
+    const __m512i Edge = _mm512_set1_epi8(static_cast<char>(Border));
+    const __m512i Paint = _mm512_set1_epi8(static_cast<char>(Colour));
+    const RepeatSpan S = SpanOf(L, R);
+    const uint64_t First = S.EdgeFirst, Last = uint64_t{S.EdgeLast} << 63;
+    for (; Y >= 0 && Y < ScreenHeight; Y += Step) {
+        uint8_t* const Row = Pixels + Y * ScreenWidth;
+        uint64_t Other = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(Row + S.Start), Edge) ^ First;
+        for (int X = S.Start + 64; X + 64 < S.End; X += 64)
+            Other |= _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(Row + X), Edge);
+        if (Other != 0 ||
+            _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(Row + S.End - 64), Edge) != Last)
+            break;
+        uint8_t* const Final = Row + R + 1 - 64;
+        _mm512_storeu_si512(Row + L, Paint);
+        auto* Block = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(Row + L) + 64) &
+                                                 ~uintptr_t{63});
+        for (; Block < Final; Block += 64) _mm512_store_si512(Block, Paint);
+        _mm512_storeu_si512(Final, Paint);
+    }
+    return Y;
+}
+
+__attribute__((target("avx2"), noinline)) static int
+RepeatRowsAvx2(uint8_t* Pixels, int Y, int Step, int L, int R, uint8_t Border, uint8_t Colour) {
+    const __m256i Edge = _mm256_set1_epi8(static_cast<char>(Border));
+    const __m256i Paint = _mm256_set1_epi8(static_cast<char>(Colour));
+    const RepeatSpan S = SpanOf(L, R);
+    const uint32_t First = S.EdgeFirst, Last = uint32_t{S.EdgeLast} << 31;
+    auto Hits = [Edge](const uint8_t* At) __attribute__((target("avx2"))) {
+        return static_cast<uint32_t>(_mm256_movemask_epi8(
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(At)), Edge)));
+    };
+    auto Put = [Paint](uint8_t * At) __attribute__((target("avx2"))) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(At), Paint);
+    };
+    for (; Y >= 0 && Y < ScreenHeight; Y += Step) {
+        uint8_t* const Row = Pixels + Y * ScreenWidth;
+        uint32_t Other = Hits(Row + S.Start) ^ First;
+        for (int X = S.Start + 32; X + 32 < S.End; X += 32) Other |= Hits(Row + X);
+        if (Other != 0 || Hits(Row + S.End - 32) != Last) break;
+        uint8_t* const Final = Row + R + 1 - 32;
+        Put(Row + L);
+        auto* Block = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(Row + L) + 32) &
+                                                 ~uintptr_t{31});
+        for (; Block < Final; Block += 32) Put(Block);
+        Put(Final);
+    }
+    return Y;
+}
+
+// The loops above, for runs longer than their blocks.
+template <int Lanes, auto Rows>
+__attribute__((always_inline)) inline int RepeatLong(uint8_t* Pixels, int Y, int Step, int L, int R,
+                                                     uint8_t Border, uint8_t Colour) {
+    return R - L + 1 <= Lanes ? Y : Rows(Pixels, Y, Step, L, R, Border, Colour);
+}
 #endif
 
 // ---- the fill ----
 using SkipFunction = int (*)(const uint8_t*, int, int, uint8_t);
 using PaintFunction = int (*)(uint8_t*, int, int, uint8_t, uint8_t);
+using RepeatFunction = int (*)(uint8_t*, int, int, int, int, uint8_t, uint8_t);
 
 // One fill's working state. Every step below is inlined into the fill of
 // its form, so this lives in registers across the painting.
@@ -360,10 +451,14 @@ DIALOGKIT_FILL_STEP void LookBack(RunFill& F, const FillRun& Run) {
 // The rows beyond a run. While each one goes on with a run of the same two
 // ends, that run is painted here: it has nothing to look at back, and the
 // row after it is the next to look at. Any other row is scanned as usual.
-template <SkipFunction Skip, PaintFunction Paint>
+// Repeat, where a form has it, paints the first of those rows in blocks.
+template <SkipFunction Skip, PaintFunction Paint, RepeatFunction Repeat>
 DIALOGKIT_FILL_STEP void LookAhead(RunFill& F, const FillRun& Run) {
     const int Step = Run.Dir == 0 ? 1 : Run.Dir, L = Run.L, R = Run.R;
-    for (int Ahead = Run.Y + Step; Ahead >= 0 && Ahead < ScreenHeight; Ahead += Step) {
+    int Ahead = Run.Y + Step;
+    if constexpr (Repeat != nullptr)
+        Ahead = Repeat(F.Pixels, Ahead, Step, L, R, F.Border, F.Colour);
+    for (; Ahead >= 0 && Ahead < ScreenHeight; Ahead += Step) {
         uint8_t* Row = F.Pixels + Ahead * F.Width;
         const int Bit = Ahead * F.Width + L;
         const uint8_t Mask = static_cast<uint8_t>(1u << (Bit & 7));
@@ -387,7 +482,7 @@ DIALOGKIT_FILL_STEP void LookAhead(RunFill& F, const FillRun& Run) {
 // The whole fill from the seed (X, Y): the seed run, then every run reached
 // from a queued one. Each form of the fill is this one loop with its paint
 // and skip steps inside.
-template <SkipFunction Skip, PaintFunction Paint>
+template <SkipFunction Skip, PaintFunction Paint, RepeatFunction Repeat = nullptr>
 DIALOGKIT_FILL_STEP void FillFrom(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int SeedX,
                                   int SeedY, bool SeedRowClear) {
     RunFill F{Pixels, FillRowLength, Border, Colour, FillVisited, FillStack, FillMarks, 0, 0,
@@ -400,7 +495,7 @@ DIALOGKIT_FILL_STEP void FillFrom(uint8_t* Pixels, uint8_t Border, uint8_t Colou
     FillRun Run;
     while (Take(F, Run)) {
         LookBack<Skip, Paint>(F, Run);
-        LookAhead<Skip, Paint>(F, Run);
+        LookAhead<Skip, Paint, Repeat>(F, Run);
     }
     for (int i = 0; i < F.MarkCount; ++i) F.Visited[F.Marks[i]] = 0;
 }
@@ -413,11 +508,13 @@ static void FillPlain(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, in
 #if defined(__x86_64__)
 __attribute__((target("avx2"), flatten)) static void
 FillAvx2(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y, bool Clear) {
-    FillFrom<SkipBorderAvx2, PaintToBorderAvx2<false>>(Pixels, Border, Colour, X, Y, Clear);
+    FillFrom<SkipBorderAvx2, PaintToBorderAvx2<false>, RepeatLong<32, RepeatRowsAvx2>>(
+        Pixels, Border, Colour, X, Y, Clear);
 }
 __attribute__((target("avx2,avx512f,avx512bw"), flatten)) static void
 FillAvx512(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y, bool Clear) {
-    FillFrom<SkipBorderAvx2, PaintToBorderAvx2<true>>(Pixels, Border, Colour, X, Y, Clear);
+    FillFrom<SkipBorderAvx2, PaintToBorderAvx2<true>, RepeatLong<64, RepeatRowsAvx512>>(
+        Pixels, Border, Colour, X, Y, Clear);
 }
 #endif
 

@@ -1,7 +1,9 @@
 // fill_test.cpp - FloodFill: what stops it, what it passes through, the
 // seeds that fill nothing, and each way of the fill at each processor level
 // against a plain reference fill on random pictures.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <random>
 
 #include "graphics/fill.h"
@@ -223,6 +225,54 @@ INSTANTIATE_TEST_SUITE_P(Forms, FillScanTest, ::testing::ValuesIn(EveryFillForm(
                                      : Way == FillWay::RowMasks ? "RowMasks"
                                                                 : "BySeedRow");
                          });
+
+// Boxes, whose rows repeat the run above them, of every width around the
+// vector blocks (up to a screen row, and against the screen's edges), each
+// with something that breaks the repeat on one row: a border pixel just
+// inside or outside either end or in the middle, or a pixel of another
+// colour or the fill colour there; some boxes nested or with an island,
+// seeds on any row of the box, fills in the border colour too, against the
+// reference.
+TEST_P(FillScanTest, BoxesOfRepeatingRowsMatchTheReference) {
+    std::mt19937 Random(27);
+    const int Widths[] = {2,  3,  31,  32,  33,  34,  63,  64,  65,
+                          66, 96, 127, 128, 129, 130, 200, 639, 640};
+    for (int n = 0; n < 240; ++n) {
+        ClearDevice();
+        const int W = std::min(Widths[n % std::size(Widths)] + int(Random() % 3), ScreenWidth);
+        const int X1 = n % 5 == 0   ? 0
+                       : n % 5 == 1 ? ScreenWidth - W
+                                    : int(Random() % (ScreenWidth - W + 1));
+        const int X2 = X1 + W - 1;
+        const int Y1 = n % 7 == 0 ? 0 : int(Random() % 200);
+        const int Y2 = n % 7 == 1 ? ScreenHeight - 1 : Y1 + 20 + int(Random() % 250);
+        SetColor(7);
+        Rectangle(int16_t(X1), int16_t(Y1), int16_t(X2), int16_t(Y2));
+        if (n % 9 == 0 && W > 20)
+            Rectangle(int16_t(X1 + 5), int16_t(Y1 + 5), int16_t(X2 - 5), int16_t(Y2 - 5));
+        if (n % 11 == 0 && W > 40)
+            Rectangle(int16_t(X1 + 15), int16_t((Y1 + Y2) / 2), int16_t(X1 + 25),
+                      int16_t((Y1 + Y2) / 2 + 8));
+        // The row that breaks the repeat, and what breaks it.
+        const int Y = Y1 + 1 + int(Random() % std::max(1, Y2 - Y1 - 1));
+        const int Offsets[] = {-1, 0, 1, W / 2, W - 2, W - 1, W};
+        const int X = X1 + Offsets[Random() % std::size(Offsets)];
+        const uint8_t Breaker = Random() % 3 == 0 ? 0 : Random() % 2 ? 7 : 3;
+        if (X >= 0 && X < ScreenWidth && Y < ScreenHeight) SetPixel(X, Y, Breaker);
+        const auto Sx =
+            int16_t(std::clamp(X1 + 1 + int(Random() % std::max(1, W - 2)), 0, ScreenWidth - 1));
+        const auto Sy = int16_t(
+            std::clamp(Y1 + 1 + int(Random() % std::max(1, Y2 - Y1 - 1)), 0, ScreenHeight - 1));
+        const uint8_t Fill = n % 6 == 0 ? 7 : 3;
+        std::vector<uint8_t> Expected = Snapshot();
+        ReferenceFill(Expected, Sx, Sy, 7, Fill);
+        this->Fill(Sx, Sy, 7, Fill);
+        ASSERT_TRUE(Snapshot() == Expected)
+            << "box " << n << ": " << X1 << "," << Y1 << " - " << X2 << "," << Y2 << ", "
+            << int(Breaker) << " at " << X << "," << Y << ", seed " << Sx << "," << Sy << ", fill "
+            << int(Fill);
+    }
+}
 
 // Runs that end at every column near both ends of the rows, on the first and
 // last rows too: border columns at each distance from an edge, with border
