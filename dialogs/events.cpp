@@ -106,7 +106,7 @@ static int PressAt(int X, int Y, int Only) {
 static void MoveHeld(int X, int Y) {
     switch (Holding) {
     case Hold::TitleBar:
-        PlaceDialog(Held, X - GripX, Y - GripY);
+        PlaceDialog(Held, X - GripX, Y - GripY, false);
         break;
     case Hold::CloseBox:
         HeldInside = OnCloseBox(Held, X, Y);
@@ -131,6 +131,7 @@ static int ReleaseAt(int X, int Y) {
         ShowCloseBox(Held, false);
         return HeldInside ? CloseByUser(Held) : 0;
     }
+    if (Was == Hold::TitleBar) ReportDialog(Held);
     if (Was != Hold::Control) return 0;
     Control* C = FindAny(Held);
     if (!C) return 0;

@@ -95,18 +95,27 @@ DialogRec* DialogRecOf(int Dialog) {
     return nullptr;
 }
 
+// A record is emptied but keeps its storage: the next dialog in it draws
+// its picture without taking memory again.
+static void Empty(DialogRec& D, int Handle) {
+    D.Handle = Handle;
+    D.Members.clear();
+    D.Focus = D.Default = D.Cancel = 0;
+    D.ClosePressed = false;
+    D.Picture.clear();
+}
+
 DialogRec* NewDialogRec(int Dialog) {
     for (DialogRec& D : DialogRecs)
         if (D.Handle == 0) {
-            D = DialogRec{};
-            D.Handle = Dialog;
+            Empty(D, Dialog);
             return &D;
         }
     return nullptr;
 }
 
 void FreeDialogRec(int Dialog) {
-    if (DialogRec* D = DialogRecOf(Dialog)) *D = DialogRec{};
+    if (DialogRec* D = DialogRecOf(Dialog)) Empty(*D, 0);
 }
 
 int DialogOfHandle(int Handle) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dialogkit/dialogs.h"
 #include "dialogkit/graph.h"
 #include "dialogkit/mouse.h"
 #include "dialogs/scene.h"
@@ -54,6 +55,15 @@ int DialogAt(int X, int Y) {
     return 0;
 }
 
+// A row of the desktop's colour, copied from for every desktop piece.
+static constexpr struct DesktopRow {
+    uint8_t Bytes[ScreenWidth];
+} Desktop = [] {
+    DesktopRow R{};
+    for (uint8_t& Byte : R.Bytes) Byte = DesktopColour;
+    return R;
+}();
+
 // ---- pictures against the framebuffer ----
 // Rows of Part between the framebuffer and a dialog's picture; ToScreen
 // puts the picture on the screen, else the screen into the picture.
@@ -64,16 +74,13 @@ static void CopyPicture(int Dialog, Area Part, bool ToScreen) {
     if (!D || Part.Empty()) return;
     const int Width = Whole.X2 - Whole.X1 + 1;
     if (D->Picture.size() != size_t(Width) * size_t(Whole.Y2 - Whole.Y1 + 1)) return;
-    uint8_t* Screen = VideoFramebuffer();
-    const size_t Bytes = size_t(Part.X2 - Part.X1 + 1);
-    for (int Y = Part.Y1; Y <= Part.Y2; ++Y) {
-        uint8_t* Pixel = Screen + Y * ScreenWidth + Part.X1;
-        uint8_t* Kept = D->Picture.data() + size_t(Y - Whole.Y1) * Width + (Part.X1 - Whole.X1);
-        if (ToScreen)
-            std::memcpy(Pixel, Kept, Bytes);
-        else
-            std::memcpy(Kept, Pixel, Bytes);
-    }
+    uint8_t* Pixel = VideoFramebuffer() + Part.Y1 * ScreenWidth + Part.X1;
+    uint8_t* Kept = D->Picture.data() + size_t(Part.Y1 - Whole.Y1) * Width + (Part.X1 - Whole.X1);
+    const size_t Bytes = size_t(Part.X2 - Part.X1 + 1), Rows = size_t(Part.Y2 - Part.Y1 + 1);
+    if (ToScreen)
+        CopyRows(Pixel, ScreenWidth, Kept, size_t(Width), Bytes, Rows);
+    else
+        CopyRows(Kept, size_t(Width), Pixel, ScreenWidth, Bytes, Rows);
 }
 
 // True when a dialog above Dialog covers some of Part.
@@ -85,14 +92,82 @@ static bool CoveredAbove(int Dialog, Area Part) {
     return false;
 }
 
+// Each pixel of Part is written once. Part is cut into bands of rows that
+// the same dialogs meet; in each band the dialogs from the top down take
+// what is still uncovered of its columns, the desktop the rest, and every
+// row of the band is then copied piece by piece.
 void ComposeArea(Area Part) {
     Part = Intersect(Part, {0, 0, ScreenWidth - 1, ScreenHeight - 1});
     if (Part.Empty()) return;
+    struct Source {
+        Area Where;
+        const uint8_t* Pixels;
+        int Width;
+    };
+    Source Sources[MaxDialogs];
+    int Count = 0;
+    int Breaks[2 * MaxDialogs + 2], BreakCount = 0;
+    Breaks[BreakCount++] = Part.Y1;
+    Breaks[BreakCount++] = Part.Y2 + 1;
+    for (auto It = Stack.rbegin(); It != Stack.rend() && Count < MaxDialogs; ++It) {
+        const DialogRec* D = DialogRecOf(*It);
+        const Area Whole = ScreenArea(*It);
+        const int Width = Whole.X2 - Whole.X1 + 1;
+        if (!D || Intersect(Whole, Part).Empty() ||
+            D->Picture.size() != size_t(Width) * size_t(Whole.Y2 - Whole.Y1 + 1))
+            continue;
+        Sources[Count++] = {Whole, D->Picture.data(), Width};
+        if (Whole.Y1 > Part.Y1) Breaks[BreakCount++] = Whole.Y1;
+        if (Whole.Y2 < Part.Y2) Breaks[BreakCount++] = Whole.Y2 + 1;
+    }
+    std::sort(Breaks, Breaks + BreakCount);
+    BreakCount = int(std::unique(Breaks, Breaks + BreakCount) - Breaks);
+    // A piece of a band's rows: columns X1..X2 from source From (-1: the
+    // desktop). Each source splits at most one uncovered span in two.
+    struct Piece {
+        int X1, X2, From;
+    };
+    Piece Open[MaxDialogs + 2], Next[MaxDialogs + 2], Pieces[2 * MaxDialogs + 2];
     uint8_t* Screen = VideoFramebuffer();
-    for (int Y = Part.Y1; Y <= Part.Y2; ++Y)
-        std::memset(Screen + Y * ScreenWidth + Part.X1, DesktopColour,
-                    size_t(Part.X2 - Part.X1 + 1));
-    for (int Dialog : Stack) CopyPicture(Dialog, Part, true);
+    for (int b = 0; b + 1 < BreakCount; ++b) {
+        const int Top = Breaks[b], Bottom = Breaks[b + 1] - 1;
+        int Spans = 1, Made = 0;
+        Open[0] = {Part.X1, Part.X2, -1};
+        for (int i = 0; i < Count && Spans > 0; ++i) {
+            const Area& W = Sources[i].Where;
+            if (Top < W.Y1 || Top > W.Y2) continue;
+            int Left = 0;
+            for (int j = 0; j < Spans; ++j) {
+                const Piece O = Open[j];
+                const int X1 = std::max(O.X1, W.X1), X2 = std::min(O.X2, W.X2);
+                if (X1 > X2) {
+                    Next[Left++] = O;
+                    continue;
+                }
+                Pieces[Made++] = {X1, X2, i};
+                if (O.X1 < X1) Next[Left++] = {O.X1, X1 - 1, -1};
+                if (X2 < O.X2) Next[Left++] = {X2 + 1, O.X2, -1};
+            }
+            std::copy(Next, Next + Left, Open);
+            Spans = Left;
+        }
+        std::copy(Open, Open + Spans, Pieces + Made);
+        Made += Spans;
+        const size_t Rows = size_t(Bottom - Top + 1);
+        for (int p = 0; p < Made; ++p) {
+            const Piece& P = Pieces[p];
+            uint8_t* To = Screen + Top * ScreenWidth + P.X1;
+            const size_t Bytes = size_t(P.X2 - P.X1 + 1);
+            if (P.From < 0) {
+                CopyRows(To, ScreenWidth, Desktop.Bytes, 0, Bytes, Rows);
+                continue;
+            }
+            const Source& S = Sources[P.From];
+            CopyRows(To, ScreenWidth,
+                     S.Pixels + size_t(Top - S.Where.Y1) * size_t(S.Width) + (P.X1 - S.Where.X1),
+                     size_t(S.Width), Bytes, Rows);
+        }
+    }
     VideoTouchedRows(Part.Y1, Part.Y2);
 }
 
@@ -157,7 +232,7 @@ void ShowPicture(int Dialog) {
 
 // The old area less the new one: at most two bands, above or below and
 // beside the new rectangle.
-void PlaceDialog(int Dialog, int X, int Y) {
+void PlaceDialog(int Dialog, int X, int Y, bool Report) {
     Control* C = Find(Dialog, Kind::Dialog);
     if (!C) return;
     const int Width = C->X2 - C->X1, Height = C->Y2 - C->Y1;
@@ -183,7 +258,7 @@ void PlaceDialog(int Dialog, int X, int Y) {
     }
     VideoTouchedRows(New.Y1, New.Y2);
     ShowPointer();
-    ReportDialog(Dialog);
+    if (Report) ReportDialog(Dialog);
 }
 } // namespace dialogkit
 

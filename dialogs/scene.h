@@ -2,6 +2,7 @@
 // dialogs bottom to top, each with its picture, and the repaints drawn from
 // them. For the layer's core files; a control kind needs only layer.h.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,16 @@ bool RaiseDialog(int Dialog);
 int DialogAt(int X, int Y);
 Area ScreenArea(int Dialog);
 
+// ---- rows of pixels (rows.cpp) ----
+// Rows rows of Width bytes from From to To, each row Stride bytes after the
+// one before (a FromStride of 0 copies one row again and again); the form
+// of the processor level in use.
+using RowCopy = void (*)(uint8_t* To, size_t ToStride, const uint8_t* From, size_t FromStride,
+                         size_t Width, size_t Rows);
+extern RowCopy CopyRows;
+// The portable form, the reference of the tests.
+RowCopy PortableRowCopy();
+
 // ---- drawing ----
 // The frame, title and close box of a dialog at its place (look.cpp).
 void DrawDialogFrame(int X1, int Y1, int X2, int Y2, std::string_view Title, bool ClosePressed);
@@ -56,8 +67,9 @@ void RepaintPart(int Dialog, Area Part, void (*Draw)(int Dialog, int Handle), in
 // The screen in Part drawn from the scene: desktop, then every dialog's
 // picture bottom to top.
 void ComposeArea(Area Part);
-// Puts the dialog's corner at (X, Y) and repaints what changed.
-void PlaceDialog(int Dialog, int X, int Y);
+// Puts the dialog's corner at (X, Y) and repaints what changed; Report
+// tells the machine where its buttons went (a drag does so at its end).
+void PlaceDialog(int Dialog, int X, int Y, bool Report = true);
 // Shows the dialog's picture wholly (after a raise).
 void ShowPicture(int Dialog);
 

@@ -62,6 +62,17 @@ Code=$?
 [[ "$Out" == *"end: differs: "* && "$Out" == *"1 failed"* && -f "$T/wrong-out/end.diff.png" ]] ||
     { echo "$Out"; fail "dialogkit-check against a wrong picture"; }
 echo "dialogkit-check: ok"
+# The settings program on the dialogs layer, built against the package and
+# run by its own script test (shots against examples/settings/expected/).
+cmake -S "$Source/examples/settings" -B "$T/settings" -DCMAKE_CXX_COMPILER="$Cxx" \
+      -DCMAKE_PREFIX_PATH="$Prefix" -DCMAKE_BUILD_TYPE=Release > "$T/settings.log" 2>&1 ||
+    { cat "$T/settings.log"; fail "settings: find_package configure"; }
+cmake --build "$T/settings" > "$T/settings-build.log" 2>&1 ||
+    { cat "$T/settings-build.log"; fail "settings: build"; }
+(cd "$T/settings" && ctest --output-on-failure > "$T/settings-ctest.log" 2>&1) &&
+    grep -q "settings_script .*Passed" "$T/settings-ctest.log" ||
+    { cat "$T/settings-ctest.log"; fail "settings_script"; }
+echo "settings: ok"
 # A version the package is not compatible with is refused.
 mkdir -p "$T/v"
 printf 'cmake_minimum_required(VERSION 3.25)\nproject(v CXX)\nfind_package(dialogkit 9.0 REQUIRED)\n' > "$T/v/CMakeLists.txt"

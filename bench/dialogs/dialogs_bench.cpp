@@ -1,0 +1,117 @@
+// dialogs_bench.cpp - how the dialogs layer keeps pace: what a drag and a
+// close repaint against painting one screen (goal: x_floor <= 1.0).
+//
+//   DragStep  one step of a title-bar drag (PollDialogs with the left button
+//             held and the pointer moved 5 and 3 pixels, back and forth) of
+//             a 300 x 200 dialog over five others; x_floor is its time over
+//             that of a memset of the whole framebuffer in the same
+//             iteration.
+//   CloseTop  closing the top one of six such dialogs (opening it again is
+//             not timed); x_floor against the same memset.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "dialogkit/dialogs.h"
+#include "dialogkit/graph.h"
+#include "dialogkit/mouse.h"
+#include "dialogkit/toolkit.h"
+#include "machine/testing.h"
+#include "machine/video.h"
+
+using namespace dialogkit;
+using Clock = std::chrono::steady_clock;
+
+// ---- set-up ----
+// A fresh machine with five dialogs of buttons, labels and fields open.
+static void FiveDialogs() {
+    TestMachineReset();
+    GraphicsDefaults();
+    InitMouse();
+    ToolkitDriverPath = DIALOGKIT_BIN_DIR;
+    InitToolkit();
+    while (int Top = TopDialog()) CloseDialog(Top);
+    for (int i = 0; i < 5; ++i) {
+        const int X = 20 + 70 * i, Y = 20 + 50 * i;
+        const int D =
+            OpenDialog(int16_t(X), int16_t(Y), int16_t(X + 299), int16_t(Y + 199), "Other");
+        AddLabel(D, 20, 40, "Name");
+        AddField(D, 80, 280, 35, 40);
+        AddButton(D, 100, 150, 180, 175, "Okay");
+        AddButton(D, 200, 150, 280, 175, "Cancel");
+    }
+}
+
+static int OpenTop() {
+    const int D = OpenDialog(170, 140, 469, 339, "Moving");
+    AddLabel(D, 20, 40, "Folder");
+    AddField(D, 80, 280, 35, 60);
+    AddButton(D, 200, 150, 280, 175, "Save");
+    return D;
+}
+
+static double MedianOf(std::vector<double>& Values) {
+    std::sort(Values.begin(), Values.end());
+    return Values.empty() ? 0 : Values[Values.size() / 2];
+}
+
+// The memset of the framebuffer, timed; the framebuffer is the scene again
+// after it only where the step repaints, which is all the step needs.
+static double TimedMemset() {
+    static volatile size_t Bytes = ScreenWidth * ScreenHeight; // a run-time length
+    const auto T0 = Clock::now();
+    std::memset(VideoFramebuffer(), 15, Bytes);
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double>(Clock::now() - T0).count();
+}
+
+static void Report(benchmark::State& State, std::vector<double>& Memsets,
+                   std::vector<double>& Steps) {
+    const double Memset = MedianOf(Memsets), Step = MedianOf(Steps);
+    State.counters["memset_us"] = Memset * 1e6;
+    State.counters["step_us"] = Step * 1e6;
+    State.counters["x_floor"] = Step / Memset;
+}
+
+static void DragStepBench(benchmark::State& State) {
+    FiveDialogs();
+    OpenTop();
+    // The press on the title bar, then steps there and back.
+    TestSetPointer(300, 150);
+    TestSetButtons(1);
+    PollDialogs();
+    std::vector<double> Memsets, Steps;
+    bool Out = true;
+    for (auto _ : State) {
+        Memsets.push_back(TimedMemset());
+        TestSetPointer(Out ? 305 : 300, Out ? 153 : 150);
+        Out = !Out;
+        const auto T0 = Clock::now();
+        benchmark::DoNotOptimize(PollDialogs());
+        benchmark::ClobberMemory();
+        Steps.push_back(std::chrono::duration<double>(Clock::now() - T0).count());
+    }
+    TestSetButtons(0);
+    PollDialogs();
+    Report(State, Memsets, Steps);
+}
+BENCHMARK(DragStepBench)->Name("DragStep")->Unit(benchmark::kMicrosecond);
+
+static void CloseTopBench(benchmark::State& State) {
+    FiveDialogs();
+    std::vector<double> Memsets, Steps;
+    for (auto _ : State) {
+        const int Top = OpenTop();
+        Memsets.push_back(TimedMemset());
+        const auto T0 = Clock::now();
+        CloseDialog(Top);
+        benchmark::ClobberMemory();
+        Steps.push_back(std::chrono::duration<double>(Clock::now() - T0).count());
+    }
+    Report(State, Memsets, Steps);
+}
+BENCHMARK(CloseTopBench)->Name("CloseTop")->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,76 @@
+// gallery.cpp - the pictures of docs/dialogs.md: every control kind of the
+// dialogs layer in each of its looks, drawn by the layer's own kind table
+// and recipes, beside a dialog with its close box at rest and held. Built
+// in the tree only (it reaches the layer's internals); its script test
+// compares the shot with docs/pictures/, so the manual never goes stale.
+#include <dialogkit/dialogkit.h>
+
+#include <string>
+
+#include "dialogs/layer.h"
+#include "dialogs/scene.h"
+
+using namespace dialogkit;
+
+namespace {
+// ---- the grid ----
+constexpr int Left = 10, Top = 10, Right = 629, Bottom = 469; // the gallery's own dialog
+constexpr int NameColumn = 16, FirstColumn = 120, ColumnWidth = 160, RowHeight = 50;
+
+// One control of a kind in one look, in column Col of row Row.
+void Cell(Kind K, int Row, int Col, int Width, int Height, const std::string& Text, Look L,
+          int Caret = -1, int Scroll = 0) {
+    Control C;
+    C.Is = K;
+    C.X1 = int16_t(FirstColumn + ColumnWidth * Col);
+    C.Y1 = int16_t(60 + RowHeight * Row);
+    C.X2 = int16_t(C.X1 + Width);
+    C.Y2 = int16_t(C.Y1 + Height);
+    C.Text = Text;
+    C.Caret = Caret < 0 ? int(Text.size()) : Caret;
+    C.Scroll = Scroll;
+    KindOf(K).Draw(C, Left, Top, L);
+}
+
+void RowName(int Row, const char* Name) {
+    DrawText(Left + NameColumn, Top + 60 + RowHeight * Row + 6, Name, Black);
+}
+} // namespace
+
+static void Body() {
+    // The gallery's own dialog, its column heads and row names.
+    OpenDialog(Left, Top, Right, Bottom, "Controls");
+    HidePointer();
+    const char* Heads[] = {"normal", "focused", "pressed"};
+    for (int Col = 0; Col < 3; ++Col)
+        DrawText(Left + FirstColumn + ColumnWidth * Col, Top + 36, Heads[Col], Black);
+    const Look Normal{false, false}, Focused{true, false}, Pressed{true, true};
+    RowName(0, "button");
+    Cell(Kind::Button, 0, 0, 100, 25, "Save", Normal);
+    Cell(Kind::Button, 0, 1, 100, 25, "Save", Focused);
+    Cell(Kind::Button, 0, 2, 100, 25, "Save", Pressed);
+    RowName(1, "field");
+    Cell(Kind::Field, 1, 0, 140, 20, "Ada", Normal);
+    Cell(Kind::Field, 1, 1, 140, 20, "Ada", Focused);
+    Cell(Kind::Field, 1, 2, 140, 20, "Ada", Pressed, 1); // clicked on the "d"
+    RowName(2, "long text");
+    const std::string Long = "C:\\WORK\\NOTES\\LETTERS";
+    Cell(Kind::Field, 2, 0, 140, 20, Long, Normal, int(Long.size()), int(Long.size()) - 16);
+    Cell(Kind::Field, 2, 1, 140, 20, Long, Focused, int(Long.size()), int(Long.size()) - 16);
+    Cell(Kind::Field, 2, 2, 140, 20, Long, Pressed, 2, 0);
+    RowName(3, "label");
+    Cell(Kind::Label, 3, 0, 140, 7, "Name:", Normal);
+    // A dialog's frame at rest and with its close box held.
+    RowName(5, "dialog");
+    DrawDialogFrame(Left + FirstColumn, Top + 300, Left + FirstColumn + 200, Top + 420, "Title",
+                    false);
+    DrawDialogFrame(Left + FirstColumn + 240, Top + 300, Left + FirstColumn + 440, Top + 420,
+                    "Title", true);
+    ShowPointer();
+    ReadKey(); // the script's shot, then a key
+    CloseGraph();
+}
+
+int main() {
+    RunProgram("gallery", "", Body);
+}
