@@ -13,8 +13,8 @@
 # same screen; a paste larger than the type-ahead buffer), scriptrecord (a
 # scripted window run records the script's input, not the host's), spin (a
 # program that never polls: the machine's watchdog keeps the window alive),
-# shotkey (Ctrl+F5 saves the screen), lost (the X server goes away),
-# nowm (F11 and Alt+Enter with no window manager: the window keeps its size
+# shotkey (Ctrl+F5 saves the screen, and a recording takes its shot
+# there), lost (the X server goes away), nowm (F11 and Alt+Enter with no window manager: the window keeps its size
 # and the pointer its mapping), makerun (tools/run.sh's line of host keys),
 # nodisplay (no window to be had: the graphics error, or headless by
 # default). Under a window manager (openbox), as fullscreen and the minimum
@@ -458,6 +458,9 @@ record)
     finish 255
     pasted=$(sed -n 's/^type //p' "$work/session.script" | tr -d '\n' | wc -c)
     [ "$pasted" = 128 ] || { cat "$work/session.script"; fail "$pasted pasted keys recorded"; }
+    # The clicks on "Cancel" and the close box are presses of their captions.
+    [ "$(grep -E '^press ' "$work/session.script" | tr '\n' ' ')" = "press Cancel press Dialog Box " ] ||
+        { cat "$work/session.script"; fail "the clicks on captioned controls are not presses"; }
     cp "$work/shot.png" "$work/window.png"
     # The script replays headless to the same screen (ending at its end).
     (cd "$bin" && DIALOGKIT_DISPLAY=headless DIALOGKIT_SCRIPT="$work/session.script" \
@@ -497,7 +500,7 @@ shotkey)
     run="$work/run"
     mkdir "$run" && cp -r "$bin/dialogdemo" "$bin/vga16.drv" "$bin/bgi" "$run/" || fail "copy"
     echo keep >"$run/dialogdemo-1.png"
-    start dialogdemo
+    start dialogdemo DIALOGKIT_RECORD="$work/session.script"
     dialog_drawn
     xdotool key ctrl+F5 || fail "key ctrl+F5"
     for _ in $(seq 1 300); do
@@ -511,6 +514,13 @@ shotkey)
     [ "$(cat "$run/dialogdemo-1.png")" = keep ] || fail "dialogdemo-1.png was overwritten"
     cmp -s "$run/dialogdemo-2.png" "$work/shot.png" || fail "the saved screen differs"
     grep -q '^key ' "$work/trace" && fail "Ctrl+F5 reached the program"
+    # The recording takes the same shot there, and its replay the same picture.
+    grep -qx 'shot dialogdemo-2.png' "$work/session.script" ||
+        { cat "$work/session.script"; fail "no shot line recorded for Ctrl+F5"; }
+    (cd "$bin" && DIALOGKIT_DISPLAY=headless DIALOGKIT_SCRIPT="$work/session.script" \
+        ./dialogdemo >"$work/out" 2>"$work/err")
+    cmp -s "$run/dialogdemo-2.png" "$work/dialogdemo-2.png" ||
+        { cat "$work/session.script"; fail "the replay's shot differs from the saved screen"; }
     ;;
 lost)
     # The X server goes away: the run ends through the stop path with exit
