@@ -59,6 +59,20 @@ static void ShowCloseBox(int Dialog, bool Pressed) {
     RepaintPart(Dialog, {A.X1 + 6, A.Y1 + 3, A.X1 + 17, A.Y1 + 17}, DrawCloseBox, 0);
 }
 
+// ---- a change to report when the pass acted on nothing else ----
+static int Changed = 0;
+
+void NoteChange(int Handle) {
+    Changed = Handle;
+}
+
+// The change noted in this pass, if its control is still open.
+static int TakeChange() {
+    const int Handle = Changed;
+    Changed = 0;
+    return FindAny(Handle) ? Handle : 0;
+}
+
 int Acted(int Handle) {
     const Control* C = FindAny(Handle);
     if (!C) return 0;
@@ -135,9 +149,10 @@ static int ReleaseAt(int X, int Y) {
     if (Was != Hold::Control) return 0;
     Control* C = FindAny(Held);
     if (!C) return 0;
-    RedrawControl(Held);
     const KindInfo& K = KindOf(C->Is);
-    return K.Release && K.Release(Held, *C, HeldInside) ? Acted(Held) : 0;
+    const bool Acts = K.Release && K.Release(Held, *C, HeldInside);
+    RedrawControl(Held); // risen, and as the release left it
+    return Acts ? Acted(Held) : 0;
 }
 
 // One pass; Only limits it to one dialog (a modal run).
@@ -153,12 +168,14 @@ static int Pass(int Only) {
     else if (LeftDown)
         Result = ReleaseAt(X, Y);
     LeftDown = Down;
+    if (Result == 0) Result = TakeChange();
     if (Result != 0 || Holding != Hold::None) return Result;
     const int Target = Only != 0 ? Only : TopDialog();
     if (Target == 0 || !KeyPressed()) return 0;
     int Key = static_cast<uint8_t>(ReadKey());
     if (Key == 0) Key = ExtendedKey + static_cast<uint8_t>(ReadKey());
-    return KeyToDialog(Target, Key);
+    Result = KeyToDialog(Target, Key);
+    return Result != 0 ? Result : TakeChange();
 }
 } // namespace dialogkit
 

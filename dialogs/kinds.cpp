@@ -14,6 +14,8 @@ const KindInfo& KindOf(Kind K) {
         return ButtonKind;
     case Kind::Field:
         return FieldKind;
+    case Kind::CheckBox:
+        return CheckBoxKind;
     default:
         return Inert;
     }

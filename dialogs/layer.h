@@ -11,7 +11,7 @@ namespace dialogkit {
 // ---- kinds ----
 // One entry per kind; a new control kind adds its name here, its file, and
 // its line in kinds.cpp.
-enum class Kind : uint8_t { Free, Dialog, Label, Button, Field, Count };
+enum class Kind : uint8_t { Free, Dialog, Label, Button, Field, CheckBox, Count };
 
 // ---- the handle record ----
 // Every handle's record. Coordinates of a control are relative to its
@@ -24,6 +24,8 @@ struct Control {
     // A field's editing state.
     int Capacity = 0, Caret = 0, Scroll = 0;
     bool Edited = false; // changed since its last commit
+    // A check box's or radio button's mark.
+    bool On = false;
 };
 
 // ---- keys ----
@@ -62,7 +64,7 @@ struct KindInfo {
 };
 const KindInfo& KindOf(Kind K);
 // Each kind's entry, defined in its own file.
-extern const KindInfo LabelKind, ButtonKind, FieldKind;
+extern const KindInfo LabelKind, ButtonKind, FieldKind, CheckBoxKind;
 
 // ---- handles ----
 // The record of Handle when it is open and of kind K, else null.
@@ -81,6 +83,10 @@ int ClientRight(int Dialog);
 // Text cut to the characters of the 8 x 8 font at size 1 that fit in Width
 // pixels.
 std::string_view CutText(std::string_view Text, int Width);
+// A check box or radio button of kind K with its corner at (X, Y), as wide
+// as its caption or cut to the dialog: its handle, not yet shown; 0 when it
+// does not fit.
+int AddMarked(int Dialog, Kind K, int16_t X, int16_t Y, std::string_view Caption);
 // Draws a control just added; one that takes the keyboard gets it when its
 // dialog has no focus yet.
 void ShowAdded(int Handle);
@@ -95,10 +101,24 @@ void DrawFocusRing(int X1, int Y1, int X2, int Y2);
 void DrawBox(int X1, int Y1, int X2, int Y2, bool Active);
 // Text at size 1 with its top-left corner at (X, Y), in Colour.
 void DrawText(int X, int Y, std::string_view Text, uint16_t Colour);
+// The white box of a check box or radio button, outlined dark grey; light
+// grey while held down.
+void DrawMarkBox(int X1, int Y1, int X2, int Y2, Look L);
+// The colour of a check box's tick or a radio button's dot.
+uint16_t MarkColour(Look L);
+// A caption with its text's top-left corner at (X, Y), cut to end before
+// X2, and the focus's frame from 3 pixels before it to (X2, Y2).
+void DrawCaption(int X, int Y, int X2, int Y2, std::string_view Text, Look L);
 // A filled rectangle in Colour.
 void PaintArea(int X1, int Y1, int X2, int Y2, uint16_t Colour);
 // The colour of a dialog's client area, under labels.
 constexpr uint16_t ClientColour = 3;
+
+// ---- what a pass reports ----
+// A change the user made to what the program reads of a control (a check
+// box's mark, a list's choice): the pass reports the handle when it acted
+// on nothing else.
+void NoteChange(int Handle);
 
 // ---- the trace ----
 // "dialogs EVENT HANDLE" and, when given, the text quoted.

@@ -41,6 +41,23 @@ void DrawText(int X, int Y, std::string_view Text, uint16_t Colour) {
     OutTextXY(int16_t(X), int16_t(Y), Text);
 }
 
+void DrawMarkBox(int X1, int Y1, int X2, int Y2, Look L) {
+    PaintArea(X1, Y1, X2, Y2, L.Pressed ? LightGray : White);
+    SetColor(DarkGray);
+    Rectangle(int16_t(X1), int16_t(Y1), int16_t(X2), int16_t(Y2));
+}
+
+uint16_t MarkColour(Look) {
+    return Black;
+}
+
+void DrawCaption(int X, int Y, int X2, int Y2, std::string_view Text, Look L) {
+    DrawText(X, Y, CutText(Text, X2 - X - 1), Black);
+    if (!L.Focused) return;
+    SetColor(Black);
+    Rectangle(int16_t(X - 3), int16_t(Y - 3), int16_t(X2), int16_t(Y2));
+}
+
 void PaintArea(int X1, int Y1, int X2, int Y2, uint16_t Colour) {
     SetFillStyle(SolidFill, Colour);
     Bar(int16_t(X1), int16_t(Y1), int16_t(X2), int16_t(Y2));

@@ -8,9 +8,9 @@
 #include "dialogkit/graph.h"
 #include "dialogkit/keyboard.h"
 #include "dialogs/layer.h"
+#include "machine/controls.h"
 #include "machine/testing.h"
 #include "machine/video.h"
-#include "machine/controls.h"
 #include "tests/toolkit/fixture.h"
 
 class DialogsTest : public ToolkitTest {
@@ -47,4 +47,26 @@ class DialogsTest : public ToolkitTest {
         return Last;
     }
     static void Extended(uint8_t Scan) { dialogkit::TestPushExtendedKey(Scan); }
+    // What RedrawDialogs paints: the scene drawn afresh, to compare a repaint
+    // with. The program's own pixels on the desktop are lost in it.
+    static std::vector<uint8_t> Redrawn() {
+        const std::vector<uint8_t> Now = CaptureScreen();
+        RedrawDialogs();
+        std::vector<uint8_t> Fresh = CaptureScreen();
+        std::copy(Now.begin(), Now.end(), dialogkit::VideoFramebuffer());
+        return Fresh;
+    }
+    // The first pixel outside (X1, Y1)-(X2, Y2) that differs from Before,
+    // as "X,Y"; empty when there is none.
+    static std::string ChangedOutside(const std::vector<uint8_t>& Before, int X1, int Y1, int X2,
+                                      int Y2) {
+        const std::vector<uint8_t> Now = CaptureScreen();
+        for (int Y = 0; Y < dialogkit::ScreenHeight; ++Y)
+            for (int X = 0; X < dialogkit::ScreenWidth; ++X)
+                if ((X < X1 || X > X2 || Y < Y1 || Y > Y2) &&
+                    Now[size_t(Y * dialogkit::ScreenWidth + X)] !=
+                        Before[size_t(Y * dialogkit::ScreenWidth + X)])
+                    return std::to_string(X) + "," + std::to_string(Y);
+        return "";
+    }
 };

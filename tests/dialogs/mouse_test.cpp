@@ -4,16 +4,6 @@
 
 using namespace dialogkit;
 
-// What RedrawDialogs paints: the scene drawn afresh, to compare a repaint
-// with. The program's own pixels on the desktop are lost in it.
-static std::vector<uint8_t> Redrawn() {
-    const std::vector<uint8_t> Now = CaptureScreen();
-    RedrawDialogs();
-    std::vector<uint8_t> Fresh = CaptureScreen();
-    std::copy(Now.begin(), Now.end(), VideoFramebuffer());
-    return Fresh;
-}
-
 // A button sinks while held inside, rises when the pointer slides off and
 // sinks again when it comes back; it acts only at a release inside.
 TEST_F(DialogsTest, AButtonActsAtAReleaseInside) {

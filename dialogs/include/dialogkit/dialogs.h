@@ -57,6 +57,13 @@ int AddField(int Dialog, int16_t X1, int16_t X2, int16_t Y, int Capacity);
 std::string FieldText(int Field);
 // Cut to the field's capacity; the caret goes to its end.
 void SetFieldText(int Field, std::string_view Text);
+// A check box with its top-left corner at (X, Y): a box and its caption,
+// cut to what fits in the dialog. A press on either, or Space while it has
+// the keyboard, toggles it; it starts clear.
+int AddCheckBox(int Dialog, int16_t X, int16_t Y, std::string_view Caption);
+// The mark of a check box (false for any other handle).
+bool IsChecked(int Control);
+void SetChecked(int Control, bool On);
 // Gives the control the keyboard (buttons and fields take it); its dialog
 // comes to the top.
 void FocusControl(int Control);
@@ -68,10 +75,12 @@ int DialogOf(int Control);
 // ---- running them ----
 // One pass over the open dialogs for a program with a loop of its own: the
 // mouse read once, at most one key. Returns the control acted on in it (a
-// button pressed, a field's edit committed; a dialog's own handle when its
-// close box or Escape closed it), 0 when nothing happened.
+// button pressed, a field's edit committed, a check box the user toggled; a
+// dialog's own handle when its close box or Escape closed it), 0 when
+// nothing happened.
 int PollDialogs();
-// Modal: only this dialog answers until a button of it is pressed; returns
+// Modal: only this dialog answers until a button of it is pressed (check
+// boxes and the like change without ending it); returns
 // that button, or the dialog's own handle when its close box or Escape (with
 // no cancel button) closed it. 0 for a handle that is not an open dialog.
 int RunDialog(int Dialog);
