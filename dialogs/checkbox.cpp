@@ -71,10 +71,12 @@ int AddCheckBox(int Dialog, int16_t X, int16_t Y, std::string_view Caption) {
 
 bool IsChecked(int Control) {
     const dialogkit::Control* C = Find(Control, Kind::CheckBox);
+    if (!C) C = Find(Control, Kind::RadioButton);
     return C && C->On;
 }
 
 void SetChecked(int Control, bool On) {
+    if (Find(Control, Kind::RadioButton)) return SetRadio(Control, On, false);
     dialogkit::Control* C = Find(Control, Kind::CheckBox);
     if (!C || C->On == On) return;
     C->On = On;

@@ -28,13 +28,32 @@ int SetFocus(int Dialog, int Handle) {
     return Committed;
 }
 
-// The next (or previous) control that takes the focus, in the order added.
+void MoveFocus(int Handle) {
+    SetFocus(DialogOfHandle(Handle), Handle);
+}
+
+// The control of Member's group where Tab stops: the focused one, else the
+// chosen one, else the first.
+static int GroupStop(const DialogRec& D, const Control& Member) {
+    int First = 0, Chosen = 0;
+    for (int Other : D.Members) {
+        const Control* C = FindAny(Other);
+        if (!C || !C->InGroup || C->Group != Member.Group || !KindOf(C->Is).TakesFocus) continue;
+        if (Other == D.Focus) return Other;
+        if (First == 0) First = Other;
+        if (C->On && Chosen == 0) Chosen = Other;
+    }
+    return Chosen != 0 ? Chosen : First;
+}
+
+// The next (or previous) control that takes the focus, in the order added;
+// a group is one stop.
 static int CycleFocus(int Dialog, bool Forward) {
     const DialogRec* D = DialogRecOf(Dialog);
     std::vector<int> Ring;
     for (int Member : D->Members)
         if (const Control* C = FindAny(Member); C && KindOf(C->Is).TakesFocus)
-            Ring.push_back(Member);
+            if (!C->InGroup || GroupStop(*D, *C) == Member) Ring.push_back(Member);
     if (Ring.empty()) return 0;
     size_t At = Ring.size() - (Forward ? 1 : 0);
     for (size_t i = 0; i < Ring.size(); ++i)

@@ -75,6 +75,12 @@ void FreeDialogHandles(int Dialog) {
     FreeDialogRec(Dialog);
 }
 
+const std::vector<int>& MembersOf(int Dialog) {
+    static const std::vector<int> None;
+    const DialogRec* D = DialogRecOf(Dialog);
+    return D ? D->Members : None;
+}
+
 bool FitsClient(int Dialog, int X1, int Y1, int X2, int Y2) {
     const Control* D = Find(Dialog, Kind::Dialog);
     if (!D || X1 > X2 || Y1 > Y2) return false;

@@ -16,6 +16,8 @@ const KindInfo& KindOf(Kind K) {
         return FieldKind;
     case Kind::CheckBox:
         return CheckBoxKind;
+    case Kind::RadioButton:
+        return RadioKind;
     default:
         return Inert;
     }

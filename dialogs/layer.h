@@ -11,7 +11,7 @@ namespace dialogkit {
 // ---- kinds ----
 // One entry per kind; a new control kind adds its name here, its file, and
 // its line in kinds.cpp.
-enum class Kind : uint8_t { Free, Dialog, Label, Button, Field, CheckBox, Count };
+enum class Kind : uint8_t { Free, Dialog, Label, Button, Field, CheckBox, RadioButton, Count };
 
 // ---- the handle record ----
 // Every handle's record. Coordinates of a control are relative to its
@@ -26,6 +26,10 @@ struct Control {
     bool Edited = false; // changed since its last commit
     // A check box's or radio button's mark.
     bool On = false;
+    // One of a group: Tab stops at one control of the group (the focused or
+    // the chosen one), and keys of the kind move within it.
+    bool InGroup = false;
+    int Group = 0;
 };
 
 // ---- keys ----
@@ -64,7 +68,7 @@ struct KindInfo {
 };
 const KindInfo& KindOf(Kind K);
 // Each kind's entry, defined in its own file.
-extern const KindInfo LabelKind, ButtonKind, FieldKind, CheckBoxKind;
+extern const KindInfo LabelKind, ButtonKind, FieldKind, CheckBoxKind, RadioKind;
 
 // ---- handles ----
 // The record of Handle when it is open and of kind K, else null.
@@ -74,6 +78,9 @@ Control* FindAny(int Handle);
 // A new control of dialog Dialog: its handle, 0 when the table is full.
 int AddControl(int Dialog, Kind K, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2,
                std::string_view Text);
+// The dialog's controls in the order they were added (none for a handle
+// that is not an open dialog).
+const std::vector<int>& MembersOf(int Dialog);
 // The dialog's client area, relative to its corner: where controls may lie.
 bool FitsClient(int Dialog, int X1, int Y1, int X2, int Y2);
 // The client area's last column, relative to the dialog's corner.
@@ -113,6 +120,13 @@ void DrawCaption(int X, int Y, int X2, int Y2, std::string_view Text, Look L);
 void PaintArea(int X1, int Y1, int X2, int Y2, uint16_t Colour);
 // The colour of a dialog's client area, under labels.
 constexpr uint16_t ClientColour = 3;
+
+// ---- the focus ----
+// Gives a control of the dialog the keyboard, as a press on it does.
+void MoveFocus(int Handle);
+// A radio button chosen and the others of its group cleared (or it
+// cleared); ByUser traces and notes the change.
+void SetRadio(int Handle, bool On, bool ByUser);
 
 // ---- what a pass reports ----
 // A change the user made to what the program reads of a control (a check

@@ -61,7 +61,14 @@ void SetFieldText(int Field, std::string_view Text);
 // cut to what fits in the dialog. A press on either, or Space while it has
 // the keyboard, toggles it; it starts clear.
 int AddCheckBox(int Dialog, int16_t X, int16_t Y, std::string_view Caption);
-// The mark of a check box (false for any other handle).
+// A radio button with its top-left corner at (X, Y): a round mark and its
+// caption, one of the radio buttons of its dialog with the same Group (any
+// number). The first of a group starts chosen; choosing one (a press, Space,
+// Up and Down within the group) clears the others. Tab stops once in a
+// group, at the chosen one.
+int AddRadioButton(int Dialog, int16_t X, int16_t Y, std::string_view Caption, int Group);
+// The mark of a check box or radio button (false for any other handle);
+// setting a radio button clears the others of its group.
 bool IsChecked(int Control);
 void SetChecked(int Control, bool On);
 // Gives the control the keyboard (buttons and fields take it); its dialog
@@ -75,9 +82,9 @@ int DialogOf(int Control);
 // ---- running them ----
 // One pass over the open dialogs for a program with a loop of its own: the
 // mouse read once, at most one key. Returns the control acted on in it (a
-// button pressed, a field's edit committed, a check box the user toggled; a
-// dialog's own handle when its close box or Escape closed it), 0 when
-// nothing happened.
+// button pressed, a field's edit committed, a check box the user toggled, a
+// radio button chosen; a dialog's own handle when its close box or Escape
+// closed it), 0 when nothing happened.
 int PollDialogs();
 // Modal: only this dialog answers until a button of it is pressed (check
 // boxes and the like change without ending it); returns
