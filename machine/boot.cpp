@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "dialogkit/exitcodes.h"
 #include "dialogkit/intr.h"
@@ -101,6 +102,10 @@ void MachineBegin(const char* ProgramName) {
     // the output-failure path reports it, removes temporaries and ends with
     // exit code 4, rather than the signal killing the process mid-line.
     signal(SIGXFSZ, SIG_IGN);
+    // An exception out of a thread of the program's own (or out of a
+    // function that may not throw) ends it through the stop path, as one
+    // out of Body does, instead of an abort that loses the trace.
+    std::set_terminate(MachineFailOnException);
     const sigset_t Signals = StopSignals();
     pthread_sigmask(SIG_BLOCK, &Signals, nullptr);
     ProgramTitle = ProgramName ? ProgramName : "dialogkit";

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <ostream>
 #if !defined(__GLIBCXX__) && !defined(_LIBCPP_ABI_NAMESPACE)
 #include <iostream>
@@ -380,6 +381,22 @@ namespace dialogkit {
     std::fflush(stdout);
     std::fprintf(stderr, "%.*s\n", static_cast<int>(Line.size()), Line.data());
     Stop(Code);
+}
+
+[[noreturn]] void MachineFailOnException() {
+    std::string Line = "dialogkit: the program ended on an exception";
+    if (const std::exception_ptr Current = std::current_exception()) {
+        try {
+            std::rethrow_exception(Current);
+        } catch (const std::exception& Error) {
+            Line += ": " + EscapeSetting(Error.what() ? Error.what() : "");
+        } catch (...) {
+            Line += " (not a std::exception)";
+        }
+    } else {
+        Line = "dialogkit: std::terminate was called";
+    }
+    MachineFail(ExitCodeProgramFault, Line);
 }
 
 [[noreturn]] void ExitInputEnded() {

@@ -63,12 +63,8 @@ void RunProgram(const char* Name, const char* DriverPath, void (*Body)()) {
     // its text, rather than abort past the trace, screenshot and terminal.
     try {
         Body();
-    } catch (const std::exception& Error) {
-        MachineFail(ExitCodeProgramFault, "dialogkit: the program ended on an exception: " +
-                                              EscapeSetting(Error.what() ? Error.what() : ""));
     } catch (...) {
-        MachineFail(ExitCodeProgramFault,
-                    "dialogkit: the program ended on an exception (not a std::exception)");
+        MachineFailOnException();
     }
     MachineExit(0);
 }

@@ -14,6 +14,7 @@
 //   thread        a second thread calls GetMem while Body keeps calling
 //   thread-draw   a second thread draws a line
 //   thread-exit   a second thread calls MachineExit(7)
+//   thread-throw  an exception out of a second thread
 //   exit256, exit-1   MachineExit with a code outside 0-255
 //   flood         not a misuse: writes to standard output for good, without
 //                 machine calls (stuck in its own write when nobody reads)
@@ -52,6 +53,8 @@ static void Body() {
     if (Misuse == "thread") std::thread([] { GetMem(16); }).detach();
     if (Misuse == "thread-draw") std::thread([] { Line(0, 0, 100, 100); }).detach();
     if (Misuse == "thread-exit") std::thread([] { MachineExit(7); }).detach();
+    if (Misuse == "thread-throw")
+        std::thread([] { throw std::runtime_error("the thread is on fire"); }).detach();
     if (Misuse.compare(0, 6, "thread") == 0) KeepCalling();
 }
 

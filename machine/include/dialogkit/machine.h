@@ -22,4 +22,10 @@ namespace dialogkit {
 // standard error, then the stop path with Code. Before RunProgram it ends
 // with RunProgram's line and exit code 2 instead.
 [[noreturn]] void MachineFail(int Code, std::string_view Line);
+
+// The program ends on the exception being handled: "dialogkit: the program
+// ended on an exception: TEXT" (its what()) and exit code 6. RunProgram
+// calls it for an exception out of Body; from MachineBegin on it is also what
+// std::terminate does (an exception out of a thread of the program's own).
+[[noreturn]] void MachineFailOnException();
 } // namespace dialogkit
