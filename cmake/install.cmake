@@ -28,10 +28,11 @@ install(FILES ${PROJECT_BINARY_DIR}/dialogkitConfig.cmake
         DESTINATION ${DIALOGKIT_INSTALL_CMAKEDIR})
 
 # pkg-config: every library in link order, then what they need.
-set(DIALOGKIT_PC_LIBS "-ldialogkit_startup")
-if(DIALOGKIT_HAVE_SDL)
-    string(APPEND DIALOGKIT_PC_LIBS " -ldialogkit_host_window")
-endif()
+set(DIALOGKIT_PC_LIBS "-ldialogkit_startup -ldialogkit_backends")
+get_property(DIALOGKIT_BACKEND_LIBS GLOBAL PROPERTY DIALOGKIT_BACKEND_LIBRARIES)
+foreach(Lib ${DIALOGKIT_BACKEND_LIBS})
+    string(APPEND DIALOGKIT_PC_LIBS " -l${Lib}")
+endforeach()
 string(APPEND DIALOGKIT_PC_LIBS " -ldialogkit_host -ldialogkit_script -ldialogkit_dialogs"
               " -ldialogkit_toolkit -ldialogkit_graphics -ldialogkit_mouse -ldialogkit_machine"
               " -ldialogkit_cpu")

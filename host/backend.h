@@ -1,19 +1,47 @@
-// backend.h - the presentation backends: what shows the screen and turns
-// host events into the machine's input.
+// backend.h - the list of backends: what shows the screen and turns host
+// events into the machine's input.
 //
-// Every backend supplies the function table of machine/port.h (Backend)
-// and feeds host events through its Input... calls. Backends: headless
-// (framebuffer kept in memory; input from a script or standard input) and
-// window (SDL2; real mouse and keyboard).
+// A backend is a folder of host/ that fills the machine's function table
+// (Backend, machine/port.h) and defines one entry below; the list
+// (backends.cpp) names the entries this build has, one line each, and the
+// start-up walks it. host/README.md says how to add one.
 #pragma once
+#include <span>
+#include <string_view>
+#include <vector>
+
 #include "machine/port.h"
 
 namespace dialogkit {
-const Backend& HeadlessBackend();
-// Null when the build has no SDL2. In the browser build, the page.
-const Backend* WindowBackend();
-// The browser build's outside watch (machine/port.h); null elsewhere, where
-// the machine's own watch threads run.
-const OutsideWatch* HostOutsideWatch();
+struct BackendEntry {
+    // Its name: the value of DIALOGKIT_DISPLAY that chooses it.
+    const char* Name;
+    // It shows the screen to a person whose mouse and keyboard are the
+    // input. The start-up takes such a backend by itself only when no
+    // script drives the run; a script it shows plays at real-time speed.
+    bool Shows;
+    // Can it run here (a display reachable)? Asked only when it could be
+    // chosen: asking may start the host's display libraries.
+    bool (*CanRun)();
+    // Its function table, for the machine to attach.
+    const Backend& (*Open)();
+    // A build with this backend has no watch threads: the outside watch the
+    // machine runs in their place, whichever backend is chosen. Null for
+    // every backend of a build with threads.
+    const OutsideWatch* Watch;
+};
+
+// The backends this build has, in the order the start-up tries them: the
+// last, headless, can always run.
+std::span<const BackendEntry* const> BackendList();
+// The entry named Name, or null.
+const BackendEntry* FindBackend(std::string_view Name);
+// Their names, in the list's order: what DIALOGKIT_DISPLAY accepts.
+std::vector<std::string_view> BackendNames();
+
+// Each backend's entry, defined in its folder.
+extern const BackendEntry HeadlessBackendEntry; // headless/
+extern const BackendEntry WindowBackendEntry;   // window/ (built with SDL2)
+extern const BackendEntry PageBackendEntry;     // browser/ (the browser build)
 
 } // namespace dialogkit

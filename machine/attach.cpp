@@ -5,8 +5,11 @@
 
 namespace dialogkit {
 // Nothing shown, nothing to do: the power-on display.
-static constinit const Backend NoDisplay = {
-    "none", [] { return true; }, [](const char*) {}, [] {}, [](bool) {}, [] {}, nullptr};
+static constinit const Backend NoDisplay = {.Open = [](const char*) {},
+                                            .Close = [] {},
+                                            .Poll = [](bool) {},
+                                            .Shutdown = [] {},
+                                            .ConsoleLine = nullptr};
 
 // Keys only from the type-ahead buffer: a key read that finds it empty has
 // reached the end of input.

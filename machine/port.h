@@ -11,10 +11,9 @@ namespace dialogkit {
 class MachineEntry;
 
 // ---- what shows the screen: the functions every backend supplies ----
+// (host/backend.h lists the backends, each with its name and whether it
+// can run here.)
 struct Backend {
-    const char* Name;
-    // Can this backend show graphics at all (a display reachable)?
-    bool (*DisplayAvailable)();
     // Graphics mode entered / left. Title is the program's name.
     void (*Open)(const char* Title);
     void (*Close)();
@@ -137,13 +136,14 @@ bool KeyBufferPutExtended(uint8_t Scan);
 // A script command could not be carried out (a `press` found no control):
 // Line on standard error, screenshot if asked, ExitCodeScriptFailed.
 [[noreturn]] void ExitScriptFailed(const std::string& Line);
-// The window was closed: the program ends at once with exit code 255.
-[[noreturn]] void ExitHostClosed();
+// The window was closed (the host ended the session): the program ends at
+// once with exit code 255. Cause says so in a recording's last line.
+[[noreturn]] void ExitHostClosed(const char* Cause = "the window was closed");
 // The connection to the display broke: the program ends at once with
 // ExitCodeDisplayLost (the backend has said so on standard error).
 [[noreturn]] void ExitDisplayLost();
 // Why the run ends, for a recording's last line, once its stop has begun:
-// "the window was closed", "the display was lost", else "the program ended".
+// ExitHostClosed's cause, "the display was lost", else "the program ended".
 const char* MachineEndCause();
 // An output file (a `shot`, the recording) could not be written: the run
 // goes on, and a normal end becomes exit code 4 (<dialogkit/exitcodes.h>).

@@ -416,8 +416,8 @@ namespace dialogkit {
 // Why the run ends, for MachineEndCause.
 static const char* EndCause = "the program ended";
 
-[[noreturn]] void ExitHostClosed() {
-    EndCause = "the window was closed";
+[[noreturn]] void ExitHostClosed(const char* Cause) {
+    EndCause = Cause;
     MachineExit(ExitCodeStopped);
 }
 

@@ -1,6 +1,7 @@
 // settings.cpp - reading and checking the DIALOGKIT_ settings.
 #include "machine/settings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -8,6 +9,17 @@
 
 namespace dialogkit {
 SettingsRec Settings;
+std::vector<std::string_view> DisplayNames;
+
+// The names as a message lists them: "a, b or c".
+static std::string OneOf(const std::vector<std::string_view>& Names) {
+    std::string Out;
+    for (std::size_t I = 0; I < Names.size(); I++) {
+        if (I > 0) Out += I + 1 == Names.size() ? " or " : ", ";
+        Out += Names[I];
+    }
+    return Out;
+}
 
 // A decimal number in Min..Max, digits only.
 static bool WholeNumber(const std::string& Text, std::size_t Min, std::size_t Max,
@@ -92,13 +104,10 @@ bool ReadSettings(const std::function<const char*(const char*)>& Lookup, Setting
         return false;
     };
 
-    std::string V = Get("DIALOGKIT_DISPLAY");
-    if (V == "window")
-        Out.Display = DisplayChoice::Window;
-    else if (V == "headless")
-        Out.Display = DisplayChoice::Headless;
-    else if (!V.empty())
-        return Bad("DIALOGKIT_DISPLAY", V, "window or headless");
+    Out.Display = Get("DIALOGKIT_DISPLAY");
+    if (!Out.Display.empty() &&
+        std::find(DisplayNames.begin(), DisplayNames.end(), Out.Display) == DisplayNames.end())
+        return Bad("DIALOGKIT_DISPLAY", Out.Display, OneOf(DisplayNames).c_str());
 
     Out.Script = Get("DIALOGKIT_SCRIPT");
 
@@ -108,7 +117,7 @@ bool ReadSettings(const std::function<const char*(const char*)>& Lookup, Setting
 
     Out.Trace = Get("DIALOGKIT_TRACE");
 
-    V = Get("DIALOGKIT_MOUSE");
+    std::string V = Get("DIALOGKIT_MOUSE");
     if (V == "none")
         Out.Mouse = false;
     else if (!V.empty() && V != "present")

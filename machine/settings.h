@@ -4,22 +4,21 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cpu/level.h"
 
 namespace dialogkit {
-enum class DisplayChoice { Default, Window, Headless };
-
-// ---- the settings of this run (defaults until MachineStart reads them) ----
+// ---- the settings of this run (defaults until MachineBegin reads them) ----
 struct SettingsRec {
-    DisplayChoice Display = DisplayChoice::Default; // DIALOGKIT_DISPLAY
-    std::string Script;                             // DIALOGKIT_SCRIPT, "" for none
-    std::string Screenshot;                         // DIALOGKIT_SCREENSHOT, "" for none
-    std::string Trace;                              // DIALOGKIT_TRACE, "" for none
-    bool Mouse = true;                              // DIALOGKIT_MOUSE: present (true) or none
-    std::size_t Heap = 524288;                      // DIALOGKIT_HEAP, bytes
-    int Scale = 0;      // DIALOGKIT_SCALE 1..8; 0: the largest that fits the desktop
-    std::string Record; // DIALOGKIT_RECORD, "" for none
+    std::string Display;       // DIALOGKIT_DISPLAY, "" for the default
+    std::string Script;        // DIALOGKIT_SCRIPT, "" for none
+    std::string Screenshot;    // DIALOGKIT_SCREENSHOT, "" for none
+    std::string Trace;         // DIALOGKIT_TRACE, "" for none
+    bool Mouse = true;         // DIALOGKIT_MOUSE: present (true) or none
+    std::size_t Heap = 524288; // DIALOGKIT_HEAP, bytes
+    int Scale = 0;             // DIALOGKIT_SCALE 1..8; 0: the largest that fits the desktop
+    std::string Record;        // DIALOGKIT_RECORD, "" for none
     // DIALOGKIT_SIMD: the processor level of the fast forms, capped at the
     // host's when the start-up sets it; the highest by default.
     SimdLevel Simd = SimdLevel::Avx512;
@@ -30,6 +29,11 @@ extern SettingsRec Settings;
 constexpr std::size_t MaxHeapSetting = 1073741824;
 // The largest window scale DIALOGKIT_SCALE may ask for.
 constexpr int MaxScaleSetting = 8;
+
+// The values DIALOGKIT_DISPLAY accepts, in the order its message names
+// them: the backends this build has, which the start-up gives before the
+// settings are read.
+extern std::vector<std::string_view> DisplayNames;
 
 // Reads every setting through Lookup (the environment in a run; null or ""
 // means not set). False on the first bad value, with Error as one line that

@@ -92,8 +92,6 @@ const Backend& RecordSession(const Backend& Display, const std::string& Path) {
     Shown = &Display;
     SessionPath = Path;
     SessionDisplay = Backend{
-        .Name = Display.Name,
-        .DisplayAvailable = Display.DisplayAvailable,
         .Open = SessionOpen,
         .Close = SessionClose,
         .Poll = SessionPoll,

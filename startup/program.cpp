@@ -21,35 +21,48 @@
 using namespace dialogkit;
 
 namespace dialogkit {
-// Where the screen goes: a window by default where one can be had and no
-// script drives the run. The window backend is asked only when it could be
-// chosen (asking may start the host's display libraries).
+// The backend DIALOGKIT_DISPLAY names, else the first in the list that can
+// run here, passing over those that show the screen when a script drives
+// the run. A backend is asked whether it can run only when it could be
+// chosen. Runs: false for a named backend that cannot run here.
+static const BackendEntry& ChooseBackend(bool& Runs) {
+    if (const BackendEntry* Named = FindBackend(Settings.Display)) {
+        Runs = Named->CanRun();
+        return *Named;
+    }
+    Runs = true;
+    for (const BackendEntry* Entry : BackendList())
+        if ((!Entry->Shows || Settings.Script.empty()) && Entry->CanRun()) return *Entry;
+    return HeadlessBackendEntry;
+}
+
+// The chosen backend attached, or, when it cannot run, nothing shown and no
+// graphics mode; the input, and the recorder where a backend shows the run.
 static void AttachHost() {
-    const Backend* Window = WindowBackend();
-    const bool AskWindow = Settings.Display == DisplayChoice::Window ||
-                           (Settings.Display == DisplayChoice::Default && Settings.Script.empty());
-    const bool WindowWorks = AskWindow && Window && Window->DisplayAvailable();
-    const bool UseWindow = Settings.Display == DisplayChoice::Window || WindowWorks;
-    const bool Shown = UseWindow && WindowWorks;
-    const Backend& Display = !Shown                    ? HeadlessBackend()
-                             : Settings.Record.empty() ? *Window
-                                                       : RecordSession(*Window, Settings.Record);
-    MachineAttachDisplay(Display, !UseWindow || WindowWorks, Shown);
+    bool Runs = false;
+    const BackendEntry& Chosen = ChooseBackend(Runs);
+    const bool Shown = Runs && Chosen.Shows;
+    const Backend& Table = Runs ? Chosen.Open() : HeadlessBackendEntry.Open();
+    const Backend& Display =
+        Shown && !Settings.Record.empty() ? RecordSession(Table, Settings.Record) : Table;
+    MachineAttachDisplay(Display, Runs, Shown);
     if (!Settings.Script.empty())
-        PlayerPaceToWall(UseWindow);
+        PlayerPaceToWall(Chosen.Shows);
     else
         MachineUseInput(Shown ? HostInput : StdinInput);
+    for (const BackendEntry* Entry : BackendList())
+        if (Entry->Watch) MachineAttachWatch(*Entry->Watch);
 }
 } // namespace dialogkit
 
 void StartMachine(const char* Name) {
+    DisplayNames = BackendNames();
     MachineBegin(Name);
     UseSimdLevel(Settings.Simd); // every fast form at the level asked for
     std::string Error;
     if (!Settings.Script.empty() && !PlayerLoadFile(Settings.Script, Error)) MachineRefuse(Error);
     MachineOpenDevices();
     AttachHost();
-    if (const OutsideWatch* Watch = HostOutsideWatch()) MachineAttachWatch(*Watch);
     MachineRun();
 }
 

@@ -149,14 +149,13 @@ static void BrowserShutdown() {
     Present(true);
 }
 
-static constinit const Backend BrowserBackendRec = {
-    "browser",   BrowserDisplayAvailable, BrowserOpen, BrowserClose,
-    BrowserPoll, BrowserShutdown,         nullptr};
-
-// The page is the browser build's window: chosen where one is attached.
-const Backend* WindowBackend() {
-    return &BrowserBackendRec;
-}
+static constinit const Backend BrowserTable = {
+    .Open = BrowserOpen,
+    .Close = BrowserClose,
+    .Poll = BrowserPoll,
+    .Shutdown = BrowserShutdown,
+    .ConsoleLine = nullptr,
+};
 
 // ---- the outside watch (machine/port.h) ----
 static void WatchVideo() {
@@ -167,11 +166,19 @@ static void WatchVideo() {
 }
 
 static constinit const OutsideWatch BrowserWatch = {
-    [] { dk_watch_call(VideoGraphicsMode() ? 1 : 0); }, WatchVideo};
+    .MachineCall = [] { dk_watch_call(VideoGraphicsMode() ? 1 : 0); },
+    .VideoChanged = WatchVideo,
+};
 
-const OutsideWatch* HostOutsideWatch() {
-    return &BrowserWatch;
-}
+// The page is the browser build's window, chosen where one is attached; the
+// build has no threads, so the page watches the run from outside.
+constinit const BackendEntry PageBackendEntry = {
+    .Name = "window",
+    .Shows = true,
+    .CanRun = BrowserDisplayAvailable,
+    .Open = []() -> const Backend& { return BrowserTable; },
+    .Watch = &BrowserWatch,
+};
 
 // ---- screenshots ----
 // The machine's screenshot call (machine/video.h), which the native build

@@ -584,12 +584,20 @@ static void WindowShutdown() {
     DisplayState = -1;
 }
 
-static const Backend WindowBackendRec{
-    "window",   WindowDisplayAvailable, WindowOpen,       WindowClose,
-    WindowPoll, WindowShutdown,         WindowConsoleLine};
+static constinit const Backend WindowTable = {
+    .Open = WindowOpen,
+    .Close = WindowClose,
+    .Poll = WindowPoll,
+    .Shutdown = WindowShutdown,
+    .ConsoleLine = WindowConsoleLine,
+};
 
-const Backend* WindowBackend() {
-    return &WindowBackendRec;
-}
+constinit const BackendEntry WindowBackendEntry = {
+    .Name = "window",
+    .Shows = true,
+    .CanRun = WindowDisplayAvailable,
+    .Open = []() -> const Backend& { return WindowTable; },
+    .Watch = nullptr,
+};
 
 } // namespace dialogkit

@@ -33,8 +33,9 @@ unset PKG_CONFIG_LIBDIR
 for Static in "" --static; do
     Libs=$(pkg-config $Static --libs dialogkit) || fail "pkg-config $Static --libs"
     echo "pkg-config $Static --libs: $Libs"
-    for L in dialogkit_startup dialogkit_host dialogkit_script dialogkit_dialogs dialogkit_toolkit \
-             dialogkit_graphics dialogkit_mouse dialogkit_machine dialogkit_cpu z pthread dl; do
+    for L in dialogkit_startup dialogkit_backends dialogkit_host_headless dialogkit_host \
+             dialogkit_script dialogkit_dialogs dialogkit_toolkit dialogkit_graphics dialogkit_mouse \
+             dialogkit_machine dialogkit_cpu z pthread dl; do
         [[ " $Libs " == *" -l$L "* ]] || fail "pkg-config $Static --libs lacks -l$L"
     done
 done

@@ -232,13 +232,11 @@ TEST_F(Driver, AKeyReadLetsAStateAlreadyReadMakeWay) {
 
 // ---- window idle: the backend may wait only once nothing changes ----
 std::vector<bool> BackendPolls; // MayWait of each poll
-const Backend RecordingBackend = {"recording",
-                                  [] { return true; },
-                                  [](const char*) {},
-                                  [] {},
-                                  [](bool MayWait) { BackendPolls.push_back(MayWait); },
-                                  [] {},
-                                  nullptr};
+const Backend RecordingBackend = {.Open = [](const char*) {},
+                                  .Close = [] {},
+                                  .Poll = [](bool MayWait) { BackendPolls.push_back(MayWait); },
+                                  .Shutdown = [] {},
+                                  .ConsoleLine = nullptr};
 
 TEST_F(Driver, TheBackendMayWaitOnlyAfterTwoHundredPollsWithNothingNew) {
     TestUseBackend(&RecordingBackend);

@@ -80,13 +80,12 @@ TEST_F(Keyboard, TheInputWatchHearsWhatTheMachineTookInAndNothingItDropped) {
 }
 
 std::vector<std::string> Lines;
-const Backend LineBackend = {"lines",
-                             [] { return true; },
-                             [](const char*) {},
-                             [] {},
-                             [](bool) {},
-                             [] {},
-                             [](const char* Line) { Lines.push_back(Line ? Line : "(done)"); }};
+const Backend LineBackend = {
+    .Open = [](const char*) {},
+    .Close = [] {},
+    .Poll = [](bool) {},
+    .Shutdown = [] {},
+    .ConsoleLine = [](const char* Line) { Lines.push_back(Line ? Line : "(done)"); }};
 
 TEST_F(Keyboard, TheDisplaySeesTheLineAsItIsTyped) {
     TestUseBackend(&LineBackend);

@@ -11,7 +11,10 @@ using namespace dialogkit;
 
 namespace {
 
+// DIALOGKIT_DISPLAY takes the names of the backends a build has; these
+// tests read with the two of a build with SDL2.
 bool Read(const std::map<std::string, std::string>& Env, SettingsRec& Out, std::string& Error) {
+    DisplayNames = {"window", "headless"};
     return ReadSettings(
         [&](const char* Name) -> const char* {
             auto It = Env.find(Name);
@@ -24,7 +27,7 @@ TEST(Settings, DefaultsWhenNothingOrEmptyIsSet) {
     SettingsRec S;
     std::string Error;
     ASSERT_TRUE(Read({{"DIALOGKIT_DISPLAY", ""}, {"DIALOGKIT_HEAP", ""}}, S, Error));
-    EXPECT_EQ(S.Display, DisplayChoice::Default);
+    EXPECT_EQ(S.Display, "");
     EXPECT_TRUE(S.Mouse);
     EXPECT_EQ(S.Heap, 524288u);
     EXPECT_EQ(S.Scale, 0);
@@ -47,7 +50,7 @@ TEST(Settings, GoodValuesAreTaken) {
                       {"DIALOGKIT_SIMD", "avx2"}},
                      S, Error))
         << Error;
-    EXPECT_EQ(S.Display, DisplayChoice::Headless);
+    EXPECT_EQ(S.Display, "headless");
     EXPECT_FALSE(S.Mouse);
     EXPECT_EQ(S.Heap, 0u);
     EXPECT_EQ(S.Scale, 8);
@@ -56,7 +59,7 @@ TEST(Settings, GoodValuesAreTaken) {
     EXPECT_EQ(S.Simd, SimdLevel::Avx2);
     ASSERT_TRUE(
         Read({{"DIALOGKIT_DISPLAY", "window"}, {"DIALOGKIT_HEAP", "1073741824"}}, S, Error));
-    EXPECT_EQ(S.Display, DisplayChoice::Window);
+    EXPECT_EQ(S.Display, "window");
     EXPECT_EQ(S.Heap, 1073741824u);
 }
 
@@ -90,6 +93,26 @@ TEST(Settings, BadValuesNameTheVariableAndWhatItAccepts) {
         EXPECT_FALSE(Read(Env, S, Error)) << Message;
         EXPECT_EQ(Error, Message);
     }
+}
+
+TEST(Settings, TheDisplayNamesTheBackendsTheBuildHas) {
+    SettingsRec S;
+    std::string Error;
+    const auto ReadDisplay = [&](std::vector<std::string_view> Names, const char* Value) {
+        DisplayNames = std::move(Names);
+        return ReadSettings(
+            [&](const char* Name) {
+                return std::string(Name) == "DIALOGKIT_DISPLAY" ? Value : nullptr;
+            },
+            S, Error);
+    };
+    ASSERT_TRUE(ReadDisplay({"window", "page", "headless"}, "page")) << Error;
+    EXPECT_EQ(S.Display, "page");
+    EXPECT_FALSE(ReadDisplay({"window", "page", "headless"}, "tv"));
+    EXPECT_EQ(Error, "DIALOGKIT_DISPLAY: 'tv' is not window, page or headless");
+    // A build without a window takes no "window".
+    EXPECT_FALSE(ReadDisplay({"headless"}, "window"));
+    EXPECT_EQ(Error, "DIALOGKIT_DISPLAY: 'window' is not headless");
 }
 
 } // namespace

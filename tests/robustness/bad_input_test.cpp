@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "host/backend.h"
 #include "machine/settings.h"
 #include "script/script.h"
 #include "tests/robustness/run.h"
@@ -149,6 +150,7 @@ TEST(BadDriverFile, DialogdemoFallsBackFromAnUnusableFileInBgi) {
 std::string SettingMessage(const std::map<std::string, std::string>& Env) {
     SettingsRec Ignored;
     std::string Error;
+    DisplayNames = BackendNames();
     const bool Good = ReadSettings(
         [&](const char* Name) -> const char* {
             auto It = Env.find(Name);
@@ -162,7 +164,7 @@ std::string SettingMessage(const std::map<std::string, std::string>& Env) {
 // Each bad setting, in both programs: one line on standard error naming the
 // variable, exit 2, nothing started (no output, no trace). Bad values of
 // DIALOGKIT_DISPLAY and DIALOGKIT_MOUSE, a missing or folder script and an
-// unwritable trace are run in tests/platform/process_test.cpp.
+// unwritable trace are run in tests/machine/process_test.cpp.
 TEST(BadSettings, EachBadValueRefusesToStartWithOneLine) {
     const std::map<std::string, std::string> Bad[] = {
         {{"DIALOGKIT_HEAP", "-1"}},         {{"DIALOGKIT_HEAP", "64K"}},
