@@ -32,16 +32,11 @@ struct BackendEntry {
 };
 
 // The backends this build has, in the order the start-up tries them: the
-// last, headless, can always run.
+// last, headless, can always run and shows nothing.
 std::span<const BackendEntry* const> BackendList();
 // The entry named Name, or null.
 const BackendEntry* FindBackend(std::string_view Name);
 // Their names, in the list's order: what DIALOGKIT_DISPLAY accepts.
 std::vector<std::string_view> BackendNames();
-
-// Each backend's entry, defined in its folder.
-extern const BackendEntry HeadlessBackendEntry; // headless/
-extern const BackendEntry WindowBackendEntry;   // window/ (built with SDL2)
-extern const BackendEntry PageBackendEntry;     // browser/ (the browser build)
 
 } // namespace dialogkit

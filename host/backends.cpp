@@ -3,7 +3,19 @@
 // headless, which can always run.
 #include "host/backend.h"
 
+//
+// Each entry is defined in its backend's folder; a backend built only on
+// some hosts has its lines under the DIALOGKIT_BACKEND_NAME its build
+// defines (host/CMakeLists.txt).
 namespace dialogkit {
+#ifdef DIALOGKIT_BACKEND_WINDOW
+extern const BackendEntry WindowBackendEntry; // window/
+#endif
+#ifdef __EMSCRIPTEN__
+extern const BackendEntry PageBackendEntry; // browser/
+#endif
+extern const BackendEntry HeadlessBackendEntry; // headless/
+
 static const BackendEntry* const List[] = {
 #ifdef DIALOGKIT_BACKEND_WINDOW
     &WindowBackendEntry,

@@ -33,16 +33,17 @@ static const BackendEntry& ChooseBackend(bool& Runs) {
     Runs = true;
     for (const BackendEntry* Entry : BackendList())
         if ((!Entry->Shows || Settings.Script.empty()) && Entry->CanRun()) return *Entry;
-    return HeadlessBackendEntry;
+    return *BackendList().back();
 }
 
-// The chosen backend attached, or, when it cannot run, nothing shown and no
-// graphics mode; the input, and the recorder where a backend shows the run.
+// The chosen backend attached, or, when it cannot run, the list's last
+// (headless) with no graphics mode; the input; the recorder where a backend
+// shows the run; and the outside watch of a build without threads.
 static void AttachHost() {
     bool Runs = false;
     const BackendEntry& Chosen = ChooseBackend(Runs);
     const bool Shown = Runs && Chosen.Shows;
-    const Backend& Table = Runs ? Chosen.Open() : HeadlessBackendEntry.Open();
+    const Backend& Table = Runs ? Chosen.Open() : BackendList().back()->Open();
     const Backend& Display =
         Shown && !Settings.Record.empty() ? RecordSession(Table, Settings.Record) : Table;
     MachineAttachDisplay(Display, Runs, Shown);

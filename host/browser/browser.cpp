@@ -172,7 +172,7 @@ static constinit const OutsideWatch BrowserWatch = {
 
 // The page is the browser build's window, chosen where one is attached; the
 // build has no threads, so the page watches the run from outside.
-constinit const BackendEntry PageBackendEntry = {
+extern constinit const BackendEntry PageBackendEntry = {
     .Name = "window",
     .Shows = true,
     .CanRun = BrowserDisplayAvailable,

@@ -26,7 +26,9 @@ static constinit const Backend HeadlessTable = {
     .ConsoleLine = nullptr,
 };
 
-constinit const BackendEntry HeadlessBackendEntry = {
+// The entry, declared and listed in host/backends.cpp (extern: a constant
+// of namespace scope is otherwise private to its file).
+extern constinit const BackendEntry HeadlessBackendEntry = {
     .Name = "headless",            // DIALOGKIT_DISPLAY=headless
     .Shows = false,                // nobody sees it: the input is a script or standard input
     .CanRun = [] { return true; }, // wherever the program runs

@@ -592,7 +592,7 @@ static constinit const Backend WindowTable = {
     .ConsoleLine = WindowConsoleLine,
 };
 
-constinit const BackendEntry WindowBackendEntry = {
+extern constinit const BackendEntry WindowBackendEntry = {
     .Name = "window",
     .Shows = true,
     .CanRun = WindowDisplayAvailable,
