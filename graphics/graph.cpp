@@ -9,7 +9,6 @@
 #include "dialogkit/machine.h"
 #include "graphics/driver.h"
 #include "graphics/graph_state.h"
-#include "machine/boot.h"
 #include "machine/video.h"
 
 using namespace dialogkit;

@@ -20,7 +20,6 @@
 #include "machine/private/attach.h"
 #include "machine/private/clock.h"
 #include "machine/private/heap.h"
-#include "machine/private/input.h"
 #include "machine/private/intr.h"
 #include "machine/private/keyboard.h"
 #include "machine/private/mousedriver.h"
@@ -55,6 +54,11 @@ static void OpenClosedStandardStreams() {
 // As early as the program's static initialisation, and again at the start.
 [[maybe_unused]] static const bool StandardStreamsOpen = (OpenClosedStandardStreams(), true);
 
+// The mouse driver is resident from the start, as on a PC that loaded it
+// before the program: at 33h once static initialisation has run (the table
+// itself is constant-initialised, empty), and again at every power-on.
+[[maybe_unused]] static const bool MouseDriverResident = (IntVecReset(MouseDriverInterrupt), true);
+
 // DIALOGKIT_RECORD is written by the window backend once its window opens;
 // checked here so a path that cannot be written refuses the run at start.
 // Nothing is created: an existing file must be a writable regular file, a
@@ -75,16 +79,9 @@ static bool RecordWritable(const std::string& Path, int& Error) {
     return true;
 }
 
-bool MachineStarted = false;
-bool MachineInProcess = false;
-
-const char* const NotStartedLine =
-    "dialogkit: RunProgram was not called: a program's main must call "
-    "RunProgram(Name, DriverPath, Body) and use the toolkit only inside Body";
-
-void MachineCheckStarted() {
-    if (MachineStarted || MachineInProcess) return;
-    MachineFail(ExitCodeRefused, NotStartedLine);
+// A start-up step that could not be done refuses the start with its line.
+static void RefuseWithout(const std::string& Why) {
+    if (!Why.empty()) MachineRefuse(Why);
 }
 
 void MachineBegin(const char* ProgramName) {
@@ -116,7 +113,7 @@ void MachineBegin(const char* ProgramName) {
     // From here a stop signal ends the program whatever the start-up waits
     // for (a script read from a pipe that stays silent). The browser build
     // has no threads: its outside watch is attached later instead.
-    StartWatchThread();
+    RefuseWithout(StartWatchThread());
 #endif
 }
 
@@ -137,7 +134,7 @@ void MachineRun() {
     MachineEntry Entry;
     if (&ActiveInput() == &StdinInput) ConsoleRawMode(true);
     if (!ActiveWatch) {
-        StartWatchThread();
+        RefuseWithout(StartWatchThread());
         WatchSpins();
     }
 }
@@ -146,7 +143,7 @@ void MachinePowerOn() {
     MachineEntry Entry;
     Settings = SettingsRec();
     AttachReset();
-    IntVecReset();
+    IntVecReset(MouseDriverInterrupt);
     MouseDriverPowerOn();
     KeyBufferClear();
     StdinReset();

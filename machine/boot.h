@@ -25,15 +25,4 @@ void MachineRun();
 // mode off, clock 0, nothing attached, trace capture off.
 void MachinePowerOn();
 
-// Whether the machine was started (MachineBegin, through RunProgram) or is
-// driven in process by a unit test (machine/testing.h). The entries a
-// program reaches first - GetMem, MemAvail, Intr, ReadKey, KeyPressed, the
-// console, graphics mode - call MachineCheckStarted: with neither, the
-// program ends with "dialogkit: RunProgram was not called: ..." on standard
-// error and exit code 2, rather than run on a machine nobody set up.
-extern bool MachineStarted;
-extern bool MachineInProcess;
-void MachineCheckStarted();
-extern const char* const NotStartedLine;
-
 } // namespace dialogkit

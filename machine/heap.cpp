@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "dialogkit/machine.h"
-#include "machine/boot.h"
 #include "machine/private/heap.h"
 #include "machine/private/run.h"
 

@@ -10,7 +10,7 @@
 #include "machine/clock.h"
 #include "machine/cp437.h"
 #include "machine/port.h"
-#include "machine/private/input.h"
+#include "machine/private/keyboard.h"
 #include "machine/private/run.h"
 #include "machine/trace.h"
 #include "machine/video.h"

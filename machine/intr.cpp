@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "machine/boot.h"
+#include "dialogkit/machine.h"
 #include "machine/private/intr.h"
-#include "machine/private/mousedriver.h"
 #include "machine/private/run.h"
 #include "machine/trace.h"
 
@@ -18,16 +17,12 @@ namespace dialogkit {
 // the processor's flags read on entry to a driver.
 constexpr uint16_t EntryFlags = 0x0202;
 
-// ---- the vector table: the mouse driver is resident from the start ----
-static constexpr std::array<InterruptHandler, 256> PowerOnVectors() {
-    std::array<InterruptHandler, 256> Table{};
-    Table[0x33] = &MouseDriverInterrupt;
-    return Table;
-}
-static constinit std::array<InterruptHandler, 256> IntVec = PowerOnVectors();
+// ---- the vector table (the start-up puts the mouse driver at 33h) ----
+static constinit std::array<InterruptHandler, 256> IntVec{};
 
-void IntVecReset() {
-    IntVec = PowerOnVectors();
+void IntVecReset(InterruptHandler Driver) {
+    IntVec = {};
+    IntVec[0x33] = Driver;
 }
 } // namespace dialogkit
 

@@ -7,15 +7,13 @@
 #include <string>
 
 #include "dialogkit/machine.h"
-#include "machine/boot.h"
-#include "machine/cp437.h"
 #include "machine/port.h"
 #include "machine/private/attach.h"
 #include "machine/private/clock.h"
-#include "machine/private/console.h"
 #include "machine/private/keyboard.h"
 #include "machine/private/mousedriver.h"
 #include "machine/private/run.h"
+#include "machine/private/terminal.h"
 #include "machine/trace.h"
 
 using namespace dialogkit;
@@ -24,8 +22,6 @@ namespace dialogkit {
 // The type-ahead buffer holds this many bytes: 64 keys even when every one
 // is an extended key (two bytes). A key that does not fit is dropped.
 constexpr int KeyBufferSize = 128;
-// The console line read keeps at most this many characters.
-constexpr std::size_t MaxLineLength = 255;
 
 // ---- the type-ahead buffer, a ring ----
 static uint8_t KeyBuffer[KeyBufferSize];
@@ -93,7 +89,7 @@ static KeyResult NextKey(MachineEntry& Entry, uint8_t& Code) {
 
 // Ctrl-Break at a key read: "^C" and exit 255.
 [[noreturn]] static void BreakStop() {
-    ConsoleWrite("^C");
+    ConsoleOut("^C");
     MachineExit(255);
 }
 } // namespace dialogkit
@@ -124,7 +120,7 @@ bool KeyPressed() {
 namespace dialogkit {
 // One key of the line read: a Ctrl-Break stops the program, and so does the
 // end of input, as the run-time's I/O error 100.
-static uint8_t LineKey(MachineEntry& Entry) {
+uint8_t LineKey(MachineEntry& Entry) {
     uint8_t Code = 0;
     switch (NextKey(Entry, Code)) {
     case KeyResult::Break:
@@ -137,39 +133,6 @@ static uint8_t LineKey(MachineEntry& Entry) {
     return Code;
 }
 } // namespace dialogkit
-
-// The line as typed so far, to the display (null: the read is over).
-static void ShowLine(const std::string* Line) {
-    if (ActiveDisplay().ConsoleLine) ActiveDisplay().ConsoleLine(Line ? Line->c_str() : nullptr);
-}
-
-void ConsoleReadLine(std::string& Line) {
-    MachineCheckStarted();
-    MachineEntry Entry;
-    Line.clear();
-    ShowLine(&Line);
-    for (;;) {
-        uint8_t Code = LineKey(Entry);
-        if (Code == 13) {
-            ConsoleOut("\n");
-            ShowLine(nullptr);
-            return;
-        } else if (Code == 8) {
-            if (!Line.empty()) {
-                Line.pop_back();
-                ConsoleOut("\b \b");
-                ShowLine(&Line);
-            }
-        } else if (Code == 0) {
-            // An extended key edits nothing: its scan code goes too.
-            LineKey(Entry);
-        } else if ((Code >= 32 || Code == 9) && Line.size() < MaxLineLength) {
-            Line += static_cast<char>(Code);
-            ConsoleOut(Cp437ToUtf8(Code));
-            ShowLine(&Line);
-        }
-    }
-}
 
 namespace dialogkit {
 // ---- what backends feed in ----

@@ -249,8 +249,8 @@ bool InputPointerVisible() {
 }
 
 // ---- what the driver holds, for tests ----
-TestMouseState MouseDriverSnapshot() {
-    TestMouseState S;
+MouseDriverState MouseDriverSnapshot() {
+    MouseDriverState S;
     S.Counter = Counter;
     S.MinX = MinX, S.MaxX = MaxX, S.MinY = MinY, S.MaxY = MaxY;
     S.X = PointerX, S.Y = PointerY;

@@ -19,8 +19,7 @@
 #include <thread>
 
 #include "dialogkit/exitcodes.h"
-#include "machine/boot.h"
-#include "machine/machine.h"
+#include "dialogkit/machine.h"
 #include "machine/port.h"
 #include "machine/private/attach.h"
 #include "machine/private/run.h"
@@ -373,6 +372,19 @@ static int StopWork(int Code) {
 }
 
 namespace dialogkit {
+// ---- the started-guard ----
+bool MachineStarted = false;
+bool MachineInProcess = false;
+
+const char* const NotStartedLine =
+    "dialogkit: RunProgram was not called: a program's main must call "
+    "RunProgram(Name, DriverPath, Body) and use the toolkit only inside Body";
+
+void MachineCheckStarted() {
+    if (MachineStarted || MachineInProcess) return;
+    MachineFail(ExitCodeRefused, NotStartedLine);
+}
+
 [[noreturn]] void MachineFail(int Code, std::string_view Line) {
     if (!MachineStarted && !MachineInProcess) {
         Code = ExitCodeRefused;

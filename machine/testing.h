@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "machine/private/mousedriver.h"
+
 namespace dialogkit {
 // Back to the state before the start-up, as above: driver resident and never
 // reset (counter -1, text-mode range 0..639 x 0..199), heap all free,
@@ -35,14 +37,7 @@ void TestSetPointer(int X, int Y);
 void TestSetButtons(uint16_t Mask);
 
 // What the virtual driver holds.
-struct TestMouseState {
-    int Counter;                // visibility counter: the pointer shows at 0
-    int MinX, MaxX, MinY, MaxY; // the range
-    int X, Y;                   // the pointer
-    uint16_t Buttons;           // the mask function 3 reports now
-    uint16_t TextPointer[3];    // function 10: BX, CX, DX
-    uint16_t RatioX, RatioY;    // function 15
-};
+using TestMouseState = MouseDriverState;
 TestMouseState TestMouse();
 
 // ---- presentation ----

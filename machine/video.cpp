@@ -9,8 +9,8 @@
 #include <atomic>
 #include <utility>
 
+#include "dialogkit/machine.h"
 #include "machine/private/attach.h"
-#include "machine/private/run.h"
 
 namespace dialogkit {
 // ---- device state ----

@@ -1,6 +1,6 @@
 // videomode.cpp - entering and leaving graphics mode, and whether a display
 // for it can be had.
-#include "machine/boot.h"
+#include "dialogkit/machine.h"
 #include "machine/clock.h"
 #include "machine/private/attach.h"
 #include "machine/private/clock.h"

@@ -19,8 +19,7 @@
 #include <thread>
 
 #include "dialogkit/exitcodes.h"
-#include "machine/boot.h"
-#include "machine/machine.h"
+#include "dialogkit/machine.h"
 #include "machine/private/attach.h"
 #include "machine/private/run.h"
 #include "machine/video.h"
@@ -103,21 +102,19 @@ sigset_t StopSignals() {
     return Set;
 }
 
-// A thread or a pipe that cannot be had (a small address-space or process
-// limit, few file descriptors) refuses the start: without them no stop
-// signal could end the program.
-void StartWatchThread() {
-    if (WatchStarted) return;
+std::string StartWatchThread() {
+    if (WatchStarted) return "";
     if (!OpenStopWake())
-        MachineRefuse(std::string("dialogkit: cannot start: no pipe for the stop signals: ") +
-                      std::strerror(errno));
+        return std::string("dialogkit: cannot start: no pipe for the stop signals: ") +
+               std::strerror(errno);
     try {
         std::thread(Watchdog, StopSignals()).detach();
     } catch (const std::system_error& Error) {
-        MachineRefuse(std::string("dialogkit: cannot start the watch thread: ") +
-                      std::strerror(Error.code().value()));
+        return std::string("dialogkit: cannot start the watch thread: ") +
+               std::strerror(Error.code().value());
     }
     WatchStarted = true;
+    return "";
 }
 
 void WatchSpins() {

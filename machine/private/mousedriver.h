@@ -3,8 +3,6 @@
 #pragma once
 #include <cstdint>
 
-#include "machine/testing.h"
-
 struct Registers;
 
 namespace dialogkit {
@@ -19,7 +17,15 @@ void MouseDriverKeyRead();
 // The button state at once, with no hold queue.
 void MouseSetButtonsNow(uint16_t Mask);
 
-// What the driver holds (counter, range, pointer, buttons, settings).
-TestMouseState MouseDriverSnapshot();
+// What the driver holds, for tests (machine/testing.h).
+struct MouseDriverState {
+    int Counter;                // visibility counter: the pointer shows at 0
+    int MinX, MaxX, MinY, MaxY; // the range
+    int X, Y;                   // the pointer
+    uint16_t Buttons;           // the mask function 3 reports now
+    uint16_t TextPointer[3];    // function 10: BX, CX, DX
+    uint16_t RatioX, RatioY;    // function 15
+};
+MouseDriverState MouseDriverSnapshot();
 
 } // namespace dialogkit

@@ -12,11 +12,16 @@ namespace dialogkit {
 // It lives for the whole process (never destroyed by exit()).
 std::recursive_mutex& MachineMutex();
 
+// Whether the machine was started (MachineBegin, through RunProgram) or is
+// driven in process by a unit test (machine/testing.h); with neither, the
+// entries end the program with NotStartedLine (MachineCheckStarted,
+// <dialogkit/machine.h>).
+extern bool MachineStarted;
+extern bool MachineInProcess;
+extern const char* const NotStartedLine;
+
 // The thread that called RunProgram becomes the program's thread (MachineBegin).
 void MachineNoteProgramThread();
-// Ends the program with one line and exit code 2 when the calling thread is
-// not the program's.
-void MachineCheckThread();
 
 // Taken at the start of every machine entry (on the program's thread only): locks, notes the call
 // for the watchdog and acts on a stop another thread has made (on the main thread: the program ends

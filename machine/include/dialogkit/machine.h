@@ -28,4 +28,14 @@ namespace dialogkit {
 // calls it for an exception out of Body; from MachineBegin on it is also what
 // std::terminate does (an exception out of a thread of the program's own).
 [[noreturn]] void MachineFailOnException();
+
+// The entries a program reaches first - GetMem, MemAvail, Intr, ReadKey,
+// KeyPressed, the console, graphics mode - call this: unless the machine
+// was started (RunProgram) or is driven in process by a unit test, the
+// program ends with "dialogkit: RunProgram was not called: ..." on standard
+// error and exit code 2, rather than run on a machine nobody set up.
+void MachineCheckStarted();
+// And every entry calls this: a call from a thread other than the one that
+// called RunProgram ends the program with one line and exit code 2.
+void MachineCheckThread();
 } // namespace dialogkit
