@@ -13,8 +13,12 @@ static constinit const Backend NoDisplay = {.Open = [](const char*) {},
 
 // Keys only from the type-ahead buffer: a key read that finds it empty has
 // reached the end of input.
-constinit const InputSource MemoryInput = {true,    false,   [](MachineEntry&) { return false; },
-                                           nullptr, nullptr, nullptr};
+constinit const InputSource MemoryInput = {.TakesHostEvents = true,
+                                           .HoldsByRealTime = false,
+                                           .AwaitKey = [](MachineEntry&) { return false; },
+                                           .PeekKeys = nullptr,
+                                           .BeforeTick = nullptr,
+                                           .AfterTick = nullptr};
 
 // ---- the attachment ----
 static const Backend* Display = &NoDisplay; // never null

@@ -118,8 +118,12 @@ static void StdinTick() {
     if (ClockNow() >= ClockLastKeyTime() + InputEndWait) ExitInputEnded();
 }
 
-constinit const InputSource StdinInput = {true,      false,     FillFromStdin,
-                                          PeekStdin, StdinTick, nullptr};
+constinit const InputSource StdinInput = {.TakesHostEvents = true,
+                                          .HoldsByRealTime = false,
+                                          .AwaitKey = FillFromStdin,
+                                          .PeekKeys = PeekStdin,
+                                          .BeforeTick = StdinTick,
+                                          .AfterTick = nullptr};
 
 // ---- host events ----
 static bool AwaitHostKey(MachineEntry& Entry) {
@@ -137,6 +141,11 @@ static void PeekHostKeys(MachineEntry&) {
     DisplayPoll(false);
 }
 
-constinit const InputSource HostInput = {true, true, AwaitHostKey, PeekHostKeys, nullptr, nullptr};
+constinit const InputSource HostInput = {.TakesHostEvents = true,
+                                         .HoldsByRealTime = true,
+                                         .AwaitKey = AwaitHostKey,
+                                         .PeekKeys = PeekHostKeys,
+                                         .BeforeTick = nullptr,
+                                         .AfterTick = nullptr};
 
 } // namespace dialogkit

@@ -140,8 +140,12 @@ static bool ScriptAwaitKey(MachineEntry&) {
     return false;
 }
 
-static constinit const InputSource ScriptInput = {false,   false,      ScriptAwaitKey,
-                                                  nullptr, ScriptTick, PaceToWall};
+static constinit const InputSource ScriptInput = {.TakesHostEvents = false,
+                                                  .HoldsByRealTime = false,
+                                                  .AwaitKey = ScriptAwaitKey,
+                                                  .PeekKeys = nullptr,
+                                                  .BeforeTick = ScriptTick,
+                                                  .AfterTick = PaceToWall};
 
 // ---- loading ----
 // Parses the text (errors name FileName) and, when it is good, makes it the

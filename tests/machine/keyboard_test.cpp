@@ -58,8 +58,12 @@ TEST_F(Keyboard, TheInputWatchHearsWhatTheMachineTookInAndNothingItDropped) {
     InputReleaseAll();
     MouseSetButtonNow(1, true);
     // A source that takes no host events: only its own input is taken.
-    static const InputSource Deaf = {false,   false,   [](MachineEntry&) { return false; },
-                                     nullptr, nullptr, nullptr};
+    static const InputSource Deaf = {.TakesHostEvents = false,
+                                     .HoldsByRealTime = false,
+                                     .AwaitKey = [](MachineEntry&) { return false; },
+                                     .PeekKeys = nullptr,
+                                     .BeforeTick = nullptr,
+                                     .AfterTick = nullptr};
     TestMachineReset(); // an empty buffer
     MachineWatchInput(&Watch);
     MachineUseInput(Deaf);
