@@ -17,7 +17,7 @@ WEBDIR    ?= $(abspath $(BUILD))/web
 # on the PATH.
 WEBENV    := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all setup setup-test configure build run placeprompt test test-asan bench fuzz clang format \
+.PHONY: all setup setup-run setup-test configure configure-run build run placeprompt test test-asan bench fuzz clang format \
         clean web test-web
 
 all: build
@@ -25,27 +25,42 @@ all: build
 setup:
 	@bash tools/setup.sh
 
+# What building and running the programs alone needs (make run).
+setup-run:
+	@bash tools/setup.sh --run
+
 # What only the tests and benchmarks run (Xvfb, xdotool, openbox, valgrind).
 setup-test:
 	@bash tools/setup.sh --test
 
 # cmake runs again only when the build folder is new or its options differ
 # from the last configure (a change of WERROR is never lost to a cache).
-CONFIG    = -DCMAKE_BUILD_TYPE=Release -DDIALOGKIT_WERROR=$(WERROR) $(CMAKEFLAGS)
+CONFIG    = -DCMAKE_BUILD_TYPE=Release -DDIALOGKIT_WERROR=$(WERROR) -DDIALOGKIT_BUILD_TESTS=ON \
+            -DDIALOGKIT_BUILD_BENCHMARKS=ON -DDIALOGKIT_BUILD_FUZZERS=ON $(CMAKEFLAGS)
+# make run and make placeprompt configure a new build folder for the
+# programs alone (no tests, benchmarks or fuzz targets, whose packages
+# running does not need); a folder configured for the tests serves as it is.
+RUNCONFIG = -DCMAKE_BUILD_TYPE=Release -DDIALOGKIT_WERROR=$(WERROR) -DDIALOGKIT_BUILD_TESTS=OFF \
+            -DDIALOGKIT_BUILD_BENCHMARKS=OFF -DDIALOGKIT_BUILD_FUZZERS=OFF $(CMAKEFLAGS)
 
 configure: setup
 	@if [ ! -f $(BUILD)/CMakeCache.txt ] || [ "$$(cat $(BUILD)/.options 2>/dev/null)" != "$(CONFIG)" ]; then \
 		cmake -S . -B $(BUILD) $(CONFIG) && echo "$(CONFIG)" > $(BUILD)/.options; fi
+
+configure-run: setup-run
+	@options="$$(cat $(BUILD)/.options 2>/dev/null)"; \
+	if [ ! -f $(BUILD)/CMakeCache.txt ] || { [ "$$options" != "$(CONFIG)" ] && [ "$$options" != "$(RUNCONFIG)" ]; }; then \
+		cmake -S . -B $(BUILD) $(RUNCONFIG) && echo "$(RUNCONFIG)" > $(BUILD)/.options; fi
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The program, after a build that prints nothing when nothing needs building;
 # run.sh says how it ended (exit 255, a closed window, counts as success).
-run: configure
+run: configure-run
 	@JOBS=$(JOBS) bash tools/run.sh --build $(BUILD) dialogdemo
 
-placeprompt: configure
+placeprompt: configure-run
 	@JOBS=$(JOBS) bash tools/run.sh --build $(BUILD) placeprompt
 
 test: setup-test build

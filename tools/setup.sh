@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building needs, but only those that are
 # missing. Quiet when everything is there.
-#   tools/setup.sh            the native build's packages
+#   tools/setup.sh --run      what building and running the programs needs (make run)
+#   tools/setup.sh            those and what the tests, benchmarks and clang builds compile with
 #   tools/setup.sh --test     those and what only the tests and benchmarks run
 #   tools/setup.sh PKG...     just these (tools/setup-web.sh names its own)
 set -eu
 
-packages=(cmake g++ make pkg-config zlib1g-dev libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libx11-dev clang libclang-rt-14-dev)
+# The libraries and programs: the compiler and build tools, zlib, SDL2 for
+# the window.
+run_packages=(cmake g++ make pkg-config zlib1g-dev libsdl2-dev)
+# The tests and benchmarks compile with these (libpng reads screenshots
+# back, libx11 for the window tests' X client); clang builds the fuzzers.
+build_packages=(libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev clang
+                libclang-rt-14-dev)
 # Only the tests and benchmarks run these: the X server and the input tool of
 # the window sessions, the window manager some of them need, memcheck.
 test_packages=(xvfb xdotool openbox valgrind)
-if [ "${1:-}" = --test ]; then
+packages=("${run_packages[@]}" "${build_packages[@]}")
+if [ "${1:-}" = --run ]; then
+    packages=("${run_packages[@]}")
+elif [ "${1:-}" = --test ]; then
     packages+=("${test_packages[@]}")
 elif [ $# -gt 0 ]; then
     packages=("$@")
