@@ -179,115 +179,222 @@ static bool CheckCaption(std::string_view Caption, std::string& Error) {
     return true;
 }
 
-// `press CAPTION`: the caption is the rest of the line after the blanks,
-// less blanks at its end; three commands, the pointer to the control's
-// middle (found when it takes effect), the left button down, up.
-static bool ParsePress(std::string_view Line, ScriptCommand Cmd, std::vector<ScriptCommand>& Out,
-                       std::string& Error) {
+// The text after the command word and the blanks that follow it, less
+// blanks at its end ("" when there is none).
+static std::string_view TrimmedRest(std::string_view Line) {
     std::size_t Start = Line.find_first_of(" \t");
     if (Start != std::string_view::npos) Start = Line.find_first_not_of(" \t", Start);
-    if (Start == std::string_view::npos) {
-        Error = "press: missing caption (press CAPTION)";
-        return false;
-    }
-    Cmd.Text = Line.substr(Start, Line.find_last_not_of(" \t") + 1 - Start);
-    if (!CheckCaption(Cmd.Text, Error)) return false;
-    Cmd.Op = ScriptOp::Press;
-    Out.push_back(Cmd);
-    Cmd.Button = 0;
-    Cmd.Op = ScriptOp::Down;
-    Out.push_back(Cmd);
-    Cmd.Op = ScriptOp::Up;
-    Out.push_back(Cmd);
-    return true;
+    if (Start == std::string_view::npos) return {};
+    return Line.substr(Start, Line.find_last_not_of(" \t") + 1 - Start);
 }
 
 static bool EndsWithPng(std::string_view Name) {
     return Name.size() > 4 && SameLetters(Name.substr(Name.size() - 4), ".png");
 }
 
-// Parses one line that is neither blank nor a comment.
-static bool ParseLine(std::string_view Line, int Number, std::vector<ScriptCommand>& Out,
+// ---- the commands, one row each ----
+// A row's Parse fills the line's first command from the words (W[0] the
+// command word) or the whole line; a row of three commands is followed by
+// the button (Cmd.Button) down and up.
+using WordList = std::vector<std::string_view>;
+struct CommandRule {
+    const char* Word;  // the command word, in any case
+    const char* Usage; // how it is written, for the messages
+    // The words after the command word: Min to Max of them; RestOfLine: the
+    // rest of the line is one argument, which Parse takes itself.
+    uint8_t MinArgs, MaxArgs;
+    bool RestOfLine;
+    uint8_t Commands; // commands the line gives
+    bool (*Parse)(const WordList& W, std::string_view Line, ScriptCommand& Cmd, std::string& Error);
+};
+
+static bool ParsePoint(const WordList& W, ScriptCommand& Cmd, std::string& Error) {
+    uint32_t X = 0, Y = 0;
+    if (!ParseNumber(W[1], 65535, "coordinate", X, Error) ||
+        !ParseNumber(W[2], 65535, "coordinate", Y, Error))
+        return false;
+    Cmd.Op = ScriptOp::Move;
+    Cmd.X = static_cast<uint16_t>(X), Cmd.Y = static_cast<uint16_t>(Y);
+    return true;
+}
+
+static bool ParseClick(const WordList& W, std::string_view, ScriptCommand& Cmd,
+                       std::string& Error) {
+    int Bit = 0;
+    if (!ParsePoint(W, Cmd, Error) || (W.size() == 4 && !ParseButton(W[3], Bit, Error)))
+        return false;
+    Cmd.Button = static_cast<int8_t>(Bit);
+    return true;
+}
+
+static bool ParseButtonChange(const WordList& W, ScriptCommand& Cmd, ScriptOp Op,
+                              std::string& Error) {
+    int Bit = 0;
+    if (!ParseButton(W[1], Bit, Error)) return false;
+    Cmd.Button = static_cast<int8_t>(Bit);
+    Cmd.Op = Op;
+    return true;
+}
+
+// `press CAPTION`: the pointer to the control's middle (found when it takes
+// effect); a caption is text as drawn, so every character is in code page
+// 437 and none a control character.
+static bool ParsePress(const WordList&, std::string_view Line, ScriptCommand& Cmd,
+                       std::string& Error) {
+    Cmd.Text = TrimmedRest(Line);
+    if (Cmd.Text.empty()) {
+        Error = "press: missing caption (press CAPTION)";
+        return false;
+    }
+    if (!CheckCaption(Cmd.Text, Error)) return false;
+    Cmd.Op = ScriptOp::Press;
+    return true;
+}
+
+// `type TEXT`: the rest of the line after one blank, as it stands.
+static bool ParseType(const WordList&, std::string_view Line, ScriptCommand& Cmd,
                       std::string& Error) {
-    const std::vector<std::string_view> W = Words(Line);
+    const std::size_t Start = Line.find_first_of(" \t");
+    if (Start == std::string_view::npos || Start + 1 >= Line.size()) {
+        Error = "type: missing text (type TEXT)";
+        return false;
+    }
+    Cmd.Text = Line.substr(Start + 1);
+    if (!CheckTypeText(Cmd.Text, Error)) return false;
+    Cmd.Op = ScriptOp::Type;
+    return true;
+}
+
+static bool ParseWait(const WordList& W, std::string_view, ScriptCommand& Cmd, std::string& Error) {
+    uint32_t Ms = 0;
+    if (!ParseNumber(W[1], ScriptMaxWait, "wait", Ms, Error)) return false;
+    Cmd.Op = ScriptOp::Wait;
+    Cmd.Ms = Ms;
+    return true;
+}
+
+static bool ParseShot(const WordList& W, std::string_view, ScriptCommand& Cmd, std::string& Error) {
+    if (!EndsWithPng(W[1])) {
+        Error = "shot: file name " + Quoted(W[1]) + " does not end in .png";
+        return false;
+    }
+    Cmd.Op = ScriptOp::Shot;
+    Cmd.Text = W[1];
+    return true;
+}
+
+static constexpr CommandRule Rules[] = {
+    {.Word = "move",
+     .Usage = "move X Y",
+     .MinArgs = 2,
+     .MaxArgs = 2,
+     .RestOfLine = false,
+     .Commands = 1,
+     .Parse = [](const WordList& W, std::string_view, ScriptCommand& Cmd,
+                 std::string& Error) { return ParsePoint(W, Cmd, Error); }},
+    {.Word = "down",
+     .Usage = "down BUTTON",
+     .MinArgs = 1,
+     .MaxArgs = 1,
+     .RestOfLine = false,
+     .Commands = 1,
+     .Parse = [](const WordList& W, std::string_view, ScriptCommand& Cmd,
+                 std::string& Error) { return ParseButtonChange(W, Cmd, ScriptOp::Down, Error); }},
+    {.Word = "up",
+     .Usage = "up BUTTON",
+     .MinArgs = 1,
+     .MaxArgs = 1,
+     .RestOfLine = false,
+     .Commands = 1,
+     .Parse = [](const WordList& W, std::string_view, ScriptCommand& Cmd,
+                 std::string& Error) { return ParseButtonChange(W, Cmd, ScriptOp::Up, Error); }},
+    {.Word = "click",
+     .Usage = "click X Y [BUTTON]",
+     .MinArgs = 2,
+     .MaxArgs = 3,
+     .RestOfLine = false,
+     .Commands = 3,
+     .Parse = ParseClick},
+    {.Word = "press",
+     .Usage = "press CAPTION",
+     .MinArgs = 1,
+     .MaxArgs = 1,
+     .RestOfLine = true,
+     .Commands = 3,
+     .Parse = ParsePress},
+    {.Word = "key",
+     .Usage = "key NAME",
+     .MinArgs = 1,
+     .MaxArgs = 1,
+     .RestOfLine = false,
+     .Commands = 1,
+     .Parse = [](const WordList& W, std::string_view, ScriptCommand& Cmd,
+                 std::string& Error) { return ParseKey(W[1], Cmd, Error); }},
+    {.Word = "type",
+     .Usage = "type TEXT",
+     .MinArgs = 1,
+     .MaxArgs = 1,
+     .RestOfLine = true,
+     .Commands = 1,
+     .Parse = ParseType},
+    {.Word = "wait",
+     .Usage = "wait MS",
+     .MinArgs = 1,
+     .MaxArgs = 1,
+     .RestOfLine = false,
+     .Commands = 1,
+     .Parse = ParseWait},
+    {.Word = "shot",
+     .Usage = "shot FILE.png",
+     .MinArgs = 1,
+     .MaxArgs = 1,
+     .RestOfLine = false,
+     .Commands = 1,
+     .Parse = ParseShot},
+};
+
+// The row of a command word, or null.
+static const CommandRule* FindRule(std::string_view Word) {
+    for (const CommandRule& Rule : Rules)
+        if (SameLetters(Word, Rule.Word)) return &Rule;
+    return nullptr;
+}
+
+// "move, down, up, ...": every command word, for the unknown-command message.
+static std::string RuleWords() {
+    std::string Out;
+    for (const CommandRule& Rule : Rules) Out += std::string(Out.empty() ? "" : ", ") + Rule.Word;
+    return Out;
+}
+
+// Parses one line that is neither blank nor a comment into Out.
+static bool ParseLine(std::string_view Line, int Number, ScriptLine& Out, std::string& Error) {
+    const WordList W = Words(Line);
+    const CommandRule* Rule = FindRule(W[0]);
+    if (!Rule) {
+        Error = "unknown command " + Quoted(W[0]) + " (" + RuleWords() + ")";
+        return false;
+    }
+    if (!Rule->RestOfLine && !ArgumentCount(W, Rule->MinArgs, Rule->MaxArgs, Rule->Usage, Error))
+        return false;
     ScriptCommand Cmd{};
     Cmd.Line = Number;
     Cmd.Source = Line;
-    const std::string_view Name = W[0];
-    uint32_t A = 0, B = 0;
-    if (SameLetters(Name, "move") || SameLetters(Name, "click")) {
-        const bool Click = SameLetters(Name, "click");
-        if (!ArgumentCount(W, 2, Click ? 3 : 2, Click ? "click X Y [BUTTON]" : "move X Y", Error))
-            return false;
-        if (!ParseNumber(W[1], 65535, "coordinate", A, Error) ||
-            !ParseNumber(W[2], 65535, "coordinate", B, Error))
-            return false;
-        Cmd.Op = ScriptOp::Move;
-        Cmd.X = static_cast<uint16_t>(A), Cmd.Y = static_cast<uint16_t>(B);
-        int Bit = 0;
-        if (Click && W.size() == 4 && !ParseButton(W[3], Bit, Error)) return false;
-        Out.push_back(Cmd);
-        if (Click) {
-            Cmd.Button = static_cast<int8_t>(Bit);
-            Cmd.Op = ScriptOp::Down;
-            Out.push_back(Cmd);
-            Cmd.Op = ScriptOp::Up;
-            Out.push_back(Cmd);
-        }
+    if (!Rule->Parse(W, Line, Cmd, Error)) return false;
+    Out.Count = 0;
+    if (Rule->Commands == 1) {
+        Out.Commands[Out.Count++] = Cmd;
         return true;
     }
-    if (SameLetters(Name, "down") || SameLetters(Name, "up")) {
-        int Bit = 0;
-        if (!ArgumentCount(W, 1, 1, SameLetters(Name, "up") ? "up BUTTON" : "down BUTTON", Error) ||
-            !ParseButton(W[1], Bit, Error))
-            return false;
-        Cmd.Button = static_cast<int8_t>(Bit);
-        Cmd.Op = SameLetters(Name, "up") ? ScriptOp::Up : ScriptOp::Down;
-        Out.push_back(Cmd);
-        return true;
-    }
-    if (SameLetters(Name, "key")) {
-        if (!ArgumentCount(W, 1, 1, "key NAME", Error) || !ParseKey(W[1], Cmd, Error)) return false;
-        Out.push_back(Cmd);
-        return true;
-    }
-    if (SameLetters(Name, "type")) {
-        // The rest of the line after one blank, as it stands.
-        const std::size_t Start = Line.find_first_of(" \t");
-        if (Start == std::string_view::npos || Start + 1 >= Line.size()) {
-            Error = "type: missing text (type TEXT)";
-            return false;
-        }
-        Cmd.Text = Line.substr(Start + 1);
-        if (!CheckTypeText(Cmd.Text, Error)) return false;
-        Cmd.Op = ScriptOp::Type;
-        Out.push_back(Cmd);
-        return true;
-    }
-    if (SameLetters(Name, "wait")) {
-        if (!ArgumentCount(W, 1, 1, "wait MS", Error) ||
-            !ParseNumber(W[1], ScriptMaxWait, "wait", A, Error))
-            return false;
-        Cmd.Op = ScriptOp::Wait;
-        Cmd.Ms = A;
-        Out.push_back(Cmd);
-        return true;
-    }
-    if (SameLetters(Name, "shot")) {
-        if (!ArgumentCount(W, 1, 1, "shot FILE.png", Error)) return false;
-        if (!EndsWithPng(W[1])) {
-            Error = "shot: file name " + Quoted(W[1]) + " does not end in .png";
-            return false;
-        }
-        Cmd.Op = ScriptOp::Shot;
-        Cmd.Text = W[1];
-        Out.push_back(Cmd);
-        return true;
-    }
-    if (SameLetters(Name, "press")) return ParsePress(Line, Cmd, Out, Error);
-    Error = "unknown command " + Quoted(Name) +
-            " (move, down, up, click, press, key, type, wait, shot)";
-    return false;
+    // The first, then the button down and up.
+    ScriptCommand First = Cmd;
+    First.Button = 0;
+    Out.Commands[Out.Count++] = First;
+    Cmd.Op = ScriptOp::Down;
+    Out.Commands[Out.Count++] = Cmd;
+    Cmd.Op = ScriptOp::Up;
+    Out.Commands[Out.Count++] = Cmd;
+    return true;
 }
 
 // Checks a whole line is UTF-8 without control characters other than tab.
@@ -301,10 +408,9 @@ static bool CleanText(std::string_view Line) {
     return true;
 }
 
-// The commands Text can give at most: one a line, three for a click or a
-// press, none
-// for blank and comment lines. Commands is sized for them once, so it never
-// grows by doubling.
+// The commands Text can give at most: as many as its command word's row
+// says a line (one for a word no row has), none for blank and comment
+// lines. Commands is sized for them once, so it never grows by doubling.
 static std::size_t CommandsAtMost(std::string_view Text) {
     std::size_t Count = 0, Pos = 0;
     while (Pos < Text.size()) {
@@ -312,43 +418,69 @@ static std::size_t CommandsAtMost(std::string_view Text) {
         if (End == std::string_view::npos) End = Text.size();
         std::size_t First = Pos;
         while (First < End && IsBlank(Text[First])) First++;
-        if (First < End && Text[First] != '#' && Text[First] != '\r')
-            Count += End - First >= 5 && (SameLetters(Text.substr(First, 5), "click") ||
-                                          SameLetters(Text.substr(First, 5), "press"))
-                         ? 3
-                         : 1;
+        if (First < End && Text[First] != '#' && Text[First] != '\r') {
+            std::size_t Last = First;
+            while (Last < End && !IsBlank(Text[Last]) && Text[Last] != '\r') Last++;
+            const CommandRule* Rule = FindRule(Text.substr(First, Last - First));
+            Count += Rule ? Rule->Commands : 1;
+        }
         Pos = End + 1;
     }
     return Count;
 }
 
-bool ParseScript(std::string_view Text, std::string_view FileName,
-                 std::vector<ScriptCommand>& Commands, std::string& Error) {
-    Commands.clear();
+ScriptReader ReadScript(std::string_view Text) {
     if (Text.substr(0, 3) == "\xEF\xBB\xBF") Text.remove_prefix(3);
-    Commands.reserve(CommandsAtMost(Text));
-    int Number = 0;
-    while (!Text.empty() || Number == 0) {
-        Number++;
+    return ScriptReader{Text, 0, false};
+}
+
+bool ReadScriptLine(ScriptReader& Reader, ScriptLine& Out, std::string& Error) {
+    Error.clear();
+    while (!Reader.Rest.empty() || !Reader.Started) {
+        Reader.Started = true;
+        Reader.Line++;
+        std::string_view& Text = Reader.Rest;
         const std::size_t End = Text.find('\n');
         std::string_view Line = Text.substr(0, End);
         Text.remove_prefix(End == std::string_view::npos ? Text.size() : End + 1);
         if (!Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
-        std::string What;
         if (!CleanText(Line)) {
-            What = "not valid UTF-8 text (or a control character)";
-        } else {
-            std::size_t First = 0;
-            while (First < Line.size() && IsBlank(Line[First])) First++;
-            if (First == Line.size() || Line[First] == '#') continue;
-            Line.remove_prefix(First);
-            if (ParseLine(Line, Number, Commands, What)) continue;
+            Error = "not valid UTF-8 text (or a control character)";
+            return false;
         }
-        Error = std::string(FileName) + ":" + std::to_string(Number) + ": " + What;
-        Commands.clear();
-        return false;
+        std::size_t First = 0;
+        while (First < Line.size() && IsBlank(Line[First])) First++;
+        if (First == Line.size() || Line[First] == '#') continue;
+        Line.remove_prefix(First);
+        return ParseLine(Line, Reader.Line, Out, Error);
     }
-    return true;
+    return false;
+}
+
+bool ParseScript(std::string_view Text, std::string_view FileName,
+                 std::vector<ScriptCommand>& Commands, std::string& Error) {
+    Commands.clear();
+    ScriptReader Reader = ReadScript(Text);
+    Commands.reserve(CommandsAtMost(Reader.Rest));
+    ScriptLine Line;
+    std::string What;
+    while (ReadScriptLine(Reader, Line, What))
+        Commands.insert(Commands.end(), Line.Commands, Line.Commands + Line.Count);
+    if (What.empty()) return true;
+    Error = std::string(FileName) + ":" + std::to_string(Reader.Line) + ": " + What;
+    Commands.clear();
+    return false;
+}
+
+bool CheckScript(std::string_view Text, std::string_view FileName, std::string& Error) {
+    ScriptReader Reader = ReadScript(Text);
+    ScriptLine Line;
+    std::string What;
+    while (ReadScriptLine(Reader, Line, What)) {
+    }
+    if (What.empty()) return true;
+    Error = std::string(FileName) + ":" + std::to_string(Reader.Line) + ": " + What;
+    return false;
 }
 
 } // namespace dialogkit

@@ -47,6 +47,27 @@ constexpr uint32_t ScriptCommandGap = 100;
 constexpr uint32_t ScriptMaxWait = 3600000;
 constexpr std::size_t ScriptMaxType = 64;
 
+// ---- a line at a time (the player keeps only the text) ----
+// The commands of one line: a click or a press gives three.
+struct ScriptLine {
+    ScriptCommand Commands[3];
+    int Count = 0;
+};
+// Where reading has got to in a text.
+struct ScriptReader {
+    std::string_view Rest; // the lines not read yet
+    int Line;              // the number of the last line read
+    bool Started;          // an empty text still has its line 1
+};
+ScriptReader ReadScript(std::string_view Text);
+// The commands of the next line that has any, in Out (views into the text).
+// False at the end of the text (Error ""), or at a bad line, with Error as
+// what is wrong and Reader.Line its number.
+bool ReadScriptLine(ScriptReader& Reader, ScriptLine& Out, std::string& Error);
+// Reads every line of Text and keeps nothing: false, with Error as
+// "FILE:LINE: what is wrong", at the first bad one.
+bool CheckScript(std::string_view Text, std::string_view FileName, std::string& Error);
+
 // Parses Text. On success fills Commands (views into Text) and returns true;
 // otherwise returns false with Error as "FILE:LINE: what is wrong". Commands
 // is sized once, for the lines that hold commands: its memory is at most
