@@ -124,12 +124,16 @@ static void FlushStreams() {
 // when the main thread holds what the stop needs (a stream's lock, a write
 // into a pipe nobody reads): a timer ends it from a signal handler, with the
 // terminal's settings back (both async-signal-safe).
+// (The browser build has no signals: a stop there always ends on the main
+// thread.)
+#ifndef __EMSCRIPTEN__
 static std::atomic<int> LastResortCode{ExitCodeStopped};
 
 static void EndFromTimer(int) {
     ConsoleRawMode(false);
     _exit(LastResortCode);
 }
+#endif
 
 static void ArmLastResort(int Code, std::chrono::milliseconds Delay) {
 #ifndef __EMSCRIPTEN__
