@@ -129,7 +129,7 @@ static void FlushStreams() {
 #ifndef __EMSCRIPTEN__
 static std::atomic<int> LastResortCode{ExitCodeStopped};
 
-static void EndFromTimer(int) {
+[[maybe_unused]] static void EndFromTimer(int) { // not in the browser build
     ConsoleRawMode(false);
     _exit(LastResortCode);
 }
