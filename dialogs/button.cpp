@@ -7,7 +7,7 @@
 namespace dialogkit {
 static void DrawButton(const Control& C, int Left, int Top, Look L) {
     const int X1 = Left + C.X1, Y1 = Top + C.Y1, X2 = Left + C.X2, Y2 = Top + C.Y2;
-    DrawBevel(X1, Y1, X2, Y2, C.Text, L.Pressed);
+    DrawBevel(X1, Y1, X2, Y2, C.Text, L.Pressed, L.Disabled);
     if (L.Focused) DrawFocusRing(X1, Y1, X2, Y2);
 }
 

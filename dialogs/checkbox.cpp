@@ -25,7 +25,7 @@ static void DrawCheckBox(const Control& C, int Left, int Top, Look L) {
     const int X1 = Left + C.X1, Y1 = Top + C.Y1, X2 = Left + C.X2, Y2 = Top + C.Y2;
     PaintArea(X1, Y1, X2, Y2, ClientColour);
     DrawMarkBox(X1 + 1, Y1 + 1, X1 + BoxSize, Y1 + BoxSize, L);
-    if (C.On) DrawTick(X1 + 1, Y1 + 1, MarkColour(L));
+    if (C.On) DrawTick(X1 + 1, Y1 + 1, InkColour(L));
     DrawCaption(X1 + CaptionLeft, Y1 + CaptionTop, X2, Y2, C.Text, L);
 }
 

@@ -18,7 +18,7 @@ void ShowAdded(int Handle) {
     const Control* C = FindAny(Handle);
     DialogRec* D = C ? DialogRecOf(C->Dialog) : nullptr;
     if (!D) return;
-    if (D->Focus == 0 && KindOf(C->Is).TakesFocus) {
+    if (D->Focus == 0 && Focusable(*C)) {
         D->Focus = Handle;
         TraceEvent("focus", Handle);
     }

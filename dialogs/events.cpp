@@ -22,7 +22,7 @@ bool HeldDown(int Handle) {
 Look LookOf(int Handle) {
     const Control* C = FindAny(Handle);
     const DialogRec* D = C ? DialogRecOf(C->Dialog) : nullptr;
-    return {D && D->Focus == Handle, HeldDown(Handle)};
+    return {D && D->Focus == Handle, HeldDown(Handle), C && C->Disabled};
 }
 
 void ForgetHolds(int Dialog) {
@@ -108,6 +108,7 @@ static int PressAt(int X, int Y, int Only) {
         Control* C = FindAny(Handle);
         const KindInfo& K = KindOf(C->Is);
         if (!K.Press || !OnControl(Handle, X, Y)) continue;
+        if (C->Disabled) return 0; // the press lands on it and does nothing
         const int Committed = K.TakesFocus ? SetFocus(Dialog, Handle) : 0;
         if (K.Press(Handle, *C, X - A.X1, Y - A.Y1))
             Holding = Hold::Control, Held = Handle, HeldInside = true;
@@ -150,7 +151,7 @@ static int ReleaseAt(int X, int Y) {
     Control* C = FindAny(Held);
     if (!C) return 0;
     const KindInfo& K = KindOf(C->Is);
-    const bool Acts = K.Release && K.Release(Held, *C, HeldInside);
+    const bool Acts = K.Release && K.Release(Held, *C, HeldInside && !C->Disabled);
     RedrawControl(Held); // risen, and as the release left it
     return Acts ? Acted(Held) : 0;
 }

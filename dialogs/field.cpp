@@ -30,9 +30,11 @@ static void Follow(Control& C) {
 static void DrawField(const Control& C, int Left, int Top, Look L) {
     const int X1 = Left + C.X1, Y1 = Top + C.Y1, X2 = Left + C.X2, Y2 = Top + C.Y2;
     DrawBox(X1, Y1, X2, Y2, L.Focused);
+    if (L.Disabled) PaintArea(X1 + 1, Y1 + 1, X2 - 1, Y2 - 1, LightGray);
     const std::string_view Text(C.Text);
     DrawText(X1 + TextInset, Y1 + TextTop,
-             Text.substr(std::min<size_t>(size_t(C.Scroll), Text.size()), size_t(Shown(C))), Black);
+             Text.substr(std::min<size_t>(size_t(C.Scroll), Text.size()), size_t(Shown(C))),
+             InkColour(L));
     if (L.Focused) {
         const int X = X1 + TextInset - 1 + CellWidth * (C.Caret - C.Scroll);
         PaintArea(X, Y1 + 4, X, Y2 - 4, Black);

@@ -38,7 +38,7 @@ static int GroupStop(const DialogRec& D, const Control& Member) {
     int First = 0, Chosen = 0;
     for (int Other : D.Members) {
         const Control* C = FindAny(Other);
-        if (!C || !C->InGroup || C->Group != Member.Group || !KindOf(C->Is).TakesFocus) continue;
+        if (!C || !C->InGroup || C->Group != Member.Group || !Focusable(*C)) continue;
         if (Other == D.Focus) return Other;
         if (First == 0) First = Other;
         if (C->On && Chosen == 0) Chosen = Other;
@@ -47,19 +47,27 @@ static int GroupStop(const DialogRec& D, const Control& Member) {
 }
 
 // The next (or previous) control that takes the focus, in the order added;
-// a group is one stop.
+// a group is one stop. The focus counts where it is, greyed or not, so the
+// keyboard leaves a control being greyed to the one after it.
 static int CycleFocus(int Dialog, bool Forward) {
     const DialogRec* D = DialogRecOf(Dialog);
     std::vector<int> Ring;
     for (int Member : D->Members)
-        if (const Control* C = FindAny(Member); C && KindOf(C->Is).TakesFocus)
-            if (!C->InGroup || GroupStop(*D, *C) == Member) Ring.push_back(Member);
+        if (const Control* C = FindAny(Member); C && (Focusable(*C) || Member == D->Focus))
+            if (Member == D->Focus || !C->InGroup || GroupStop(*D, *C) == Member)
+                Ring.push_back(Member);
     if (Ring.empty()) return 0;
     size_t At = Ring.size() - (Forward ? 1 : 0);
     for (size_t i = 0; i < Ring.size(); ++i)
         if (Ring[i] == D->Focus) At = i;
     const size_t Next = Forward ? (At + 1) % Ring.size() : (At + Ring.size() - 1) % Ring.size();
     return SetFocus(Dialog, Ring[Next]);
+}
+
+// The dialog's default or cancel button pressed, when it is enabled.
+static int PressRole(int Button) {
+    const Control* B = FindAny(Button);
+    return B && !B->Disabled ? Acted(Button) : 0;
 }
 
 int KeyToDialog(int Dialog, int Key) {
@@ -79,13 +87,14 @@ int KeyToDialog(int Dialog, int Key) {
             C->Edited = false;
             TraceEvent("committed", Focus, &C->Text);
             RedrawControl(Focus);
-            return D->Default ? Acted(D->Default) : Focus;
+            if (const int Pressed = PressRole(D->Default)) return Pressed;
+            return Focus;
         case KeyAnswer::Ignored:
             break;
         }
     }
-    if (Key == KeyEnter && D->Default) return Acted(D->Default);
-    if (Key == KeyEscape) return D->Cancel ? Acted(D->Cancel) : CloseByUser(Dialog);
+    if (Key == KeyEnter) return PressRole(D->Default);
+    if (Key == KeyEscape) return D->Cancel ? PressRole(D->Cancel) : CloseByUser(Dialog);
     return 0;
 }
 } // namespace dialogkit
@@ -94,7 +103,7 @@ using namespace dialogkit;
 
 void FocusControl(int Control) {
     const dialogkit::Control* C = FindAny(Control);
-    if (!C || !KindOf(C->Is).TakesFocus) return;
+    if (!C || !Focusable(*C)) return;
     const int Dialog = C->Dialog;
     if (RaiseDialog(Dialog)) ShowPicture(Dialog);
     SetFocus(Dialog, Control);
@@ -103,4 +112,21 @@ void FocusControl(int Control) {
 int FocusedControl() {
     const DialogRec* D = DialogRecOf(TopDialog());
     return D ? D->Focus : 0;
+}
+
+void EnableControl(int Control, bool On) {
+    dialogkit::Control* C = FindAny(Control);
+    if (!C || C->Is == Kind::Dialog || C->Disabled == !On) return;
+    C->Disabled = !On;
+    DialogRec* D = DialogRecOf(C->Dialog);
+    // The keyboard leaves a control that is greyed, to the next that takes
+    // it (none when there is none).
+    if (D && D->Focus == Control && !On && CycleFocus(C->Dialog, true) == 0 && D->Focus == Control)
+        D->Focus = 0;
+    RedrawControl(Control);
+}
+
+bool IsEnabled(int Control) {
+    const dialogkit::Control* C = FindAny(Control);
+    return C && C->Is != Kind::Dialog && !C->Disabled;
 }

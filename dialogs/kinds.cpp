@@ -6,6 +6,10 @@ namespace dialogkit {
 // The dialog's own record and a free slot draw nothing and answer nothing.
 static const KindInfo Inert = {"dialog", false, nullptr, nullptr, nullptr, nullptr};
 
+bool Focusable(const Control& C) {
+    return KindOf(C.Is).TakesFocus && !C.Disabled;
+}
+
 const KindInfo& KindOf(Kind K) {
     switch (K) {
     case Kind::Label:

@@ -4,9 +4,9 @@
 #include "dialogs/layer.h"
 
 namespace dialogkit {
-static void DrawLabel(const Control& C, int Left, int Top, Look) {
+static void DrawLabel(const Control& C, int Left, int Top, Look L) {
     PaintArea(Left + C.X1, Top + C.Y1, Left + C.X2, Top + C.Y2, ClientColour);
-    DrawText(Left + C.X1, Top + C.Y1, CutText(C.Text, C.X2 - C.X1 + 1), Black);
+    DrawText(Left + C.X1, Top + C.Y1, CutText(C.Text, C.X2 - C.X1 + 1), InkColour(L));
 }
 
 const KindInfo LabelKind = {"label", false, DrawLabel, nullptr, nullptr, nullptr};

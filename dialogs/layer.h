@@ -26,6 +26,8 @@ struct Control {
     bool Edited = false; // changed since its last commit
     // A check box's or radio button's mark.
     bool On = false;
+    // Greyed: no focus, no mouse, no keys (EnableControl).
+    bool Disabled = false;
     // One of a group: Tab stops at one control of the group (the focused or
     // the chosen one), and keys of the kind move within it.
     bool InGroup = false;
@@ -47,8 +49,9 @@ enum class KeyAnswer { Ignored, Used, Pressed, Committed };
 
 // How a control is to be drawn.
 struct Look {
-    bool Focused; // it has the keyboard
-    bool Pressed; // held down under the pointer
+    bool Focused;  // it has the keyboard
+    bool Pressed;  // held down under the pointer
+    bool Disabled; // greyed
 };
 
 // ---- the kind table ----
@@ -67,6 +70,9 @@ struct KindInfo {
     KeyAnswer (*Key)(int Handle, Control& C, int Key);
 };
 const KindInfo& KindOf(Kind K);
+// True when the control takes the keyboard now: its kind does and it is
+// enabled.
+bool Focusable(const Control& C);
 // Each kind's entry, defined in its own file.
 extern const KindInfo LabelKind, ButtonKind, FieldKind, CheckBoxKind, RadioKind;
 
@@ -101,7 +107,9 @@ void ShowAdded(int Handle);
 void RedrawControl(int Handle);
 // The shared recipes, in screen coordinates, in the toolkit's look:
 // the raised button with its caption (cut to fit), sunken when Sunk.
-void DrawBevel(int X1, int Y1, int X2, int Y2, std::string_view Caption, bool Sunk);
+// Greyed: the caption dark grey.
+void DrawBevel(int X1, int Y1, int X2, int Y2, std::string_view Caption, bool Sunk,
+               bool Greyed = false);
 // The mark of the keyboard focus, a frame just inside the rectangle.
 void DrawFocusRing(int X1, int Y1, int X2, int Y2);
 // The toolkit's text box: white, outlined dark grey, green while active.
@@ -111,8 +119,8 @@ void DrawText(int X, int Y, std::string_view Text, uint16_t Colour);
 // The white box of a check box or radio button, outlined dark grey; light
 // grey while held down.
 void DrawMarkBox(int X1, int Y1, int X2, int Y2, Look L);
-// The colour of a check box's tick or a radio button's dot.
-uint16_t MarkColour(Look L);
+// The colour of text and marks (a tick, a dot): black, dark grey when greyed.
+uint16_t InkColour(Look L);
 // A caption with its text's top-left corner at (X, Y), cut to end before
 // X2, and the focus's frame from 3 pixels before it to (X2, Y2).
 void DrawCaption(int X, int Y, int X2, int Y2, std::string_view Text, Look L);

@@ -15,10 +15,14 @@ std::string_view CutText(std::string_view Text, int Width) {
 
 // The face is painted first: the recipe's fill then finds the plain face
 // it would find on a fresh screen, whatever the button showed before.
-void DrawBevel(int X1, int Y1, int X2, int Y2, std::string_view Caption, bool Sunk) {
+void DrawBevel(int X1, int Y1, int X2, int Y2, std::string_view Caption, bool Sunk, bool Greyed) {
     PaintArea(X1, Y1, X2, Y2, LightGray);
-    DrawButtonFace(int16_t(X1), int16_t(Y1), int16_t(X2), int16_t(Y2),
-                   CutText(Caption, X2 - X1 - 3));
+    const std::string_view Cut = CutText(Caption, X2 - X1 - 3);
+    DrawButtonFace(int16_t(X1), int16_t(Y1), int16_t(X2), int16_t(Y2), Greyed ? "" : Cut);
+    if (Greyed) { // where the face puts its caption, in dark grey
+        SetColor(DarkGray);
+        OutTextXY(int16_t(X1 + (X2 - X1) / 2), int16_t(Y1 + (Y2 - Y1) / 2), Cut);
+    }
     if (Sunk)
         DrawButtonEdges(int16_t(X1), int16_t(Y1), int16_t(X2), int16_t(Y2), ButtonLook::Sunken);
 }
@@ -42,17 +46,17 @@ void DrawText(int X, int Y, std::string_view Text, uint16_t Colour) {
 }
 
 void DrawMarkBox(int X1, int Y1, int X2, int Y2, Look L) {
-    PaintArea(X1, Y1, X2, Y2, L.Pressed ? LightGray : White);
+    PaintArea(X1, Y1, X2, Y2, L.Pressed || L.Disabled ? LightGray : White);
     SetColor(DarkGray);
     Rectangle(int16_t(X1), int16_t(Y1), int16_t(X2), int16_t(Y2));
 }
 
-uint16_t MarkColour(Look) {
-    return Black;
+uint16_t InkColour(Look L) {
+    return L.Disabled ? DarkGray : Black;
 }
 
 void DrawCaption(int X, int Y, int X2, int Y2, std::string_view Text, Look L) {
-    DrawText(X, Y, CutText(Text, X2 - X - 1), Black);
+    DrawText(X, Y, CutText(Text, X2 - X - 1), InkColour(L));
     if (!L.Focused) return;
     SetColor(Black);
     Rectangle(int16_t(X - 3), int16_t(Y - 3), int16_t(X2), int16_t(Y2));

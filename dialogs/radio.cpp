@@ -30,19 +30,19 @@ static void DrawRadio(const Control& C, int Left, int Top, Look L) {
     PaintArea(X1, Y1, X2, Y2, ClientColour);
     PaintSpans(Disk, X1 + 1, Y1 + 1, DarkGray);
     PaintSpans(Inside, X1 + 2, Y1 + 2, L.Pressed ? LightGray : White);
-    if (C.On) PaintSpans(Dot, X1 + 1, Y1 + 5, MarkColour(L));
+    if (C.On) PaintSpans(Dot, X1 + 1, Y1 + 5, InkColour(L));
     DrawCaption(X1 + CaptionLeft, Y1 + CaptionTop, X2, Y2, C.Text, L);
 }
 
-// The radio button before (Step -1) or after (+1) Handle in its group,
-// round the group's ends; Handle itself when it is alone.
+// The enabled radio button before (Step -1) or after (+1) Handle in its
+// group, round the group's ends; Handle itself when it is alone.
 static int Neighbour(int Handle, const Control& C, int Step) {
     const std::vector<int>& Members = MembersOf(C.Dialog);
     std::vector<int> Group;
     size_t At = 0;
     for (int Member : Members) {
         const Control* M = Find(Member, Kind::RadioButton);
-        if (!M || M->Group != C.Group) continue;
+        if (!M || M->Group != C.Group || (M->Disabled && Member != Handle)) continue;
         if (Member == Handle) At = Group.size();
         Group.push_back(Member);
     }

@@ -44,7 +44,7 @@ static void Body() {
     const char* Heads[] = {"normal", "focused", "pressed"};
     for (int Col = 0; Col < 3; ++Col)
         DrawText(Left + FirstColumn + ColumnWidth * Col, Top + 36, Heads[Col], Black);
-    const Look Normal{false, false}, Focused{true, false}, Pressed{true, true};
+    const Look Normal{false, false, false}, Focused{true, false, false}, Pressed{true, true, false};
     RowName(0, "button");
     Cell(Kind::Button, 0, 0, 100, 25, "Save", Normal);
     Cell(Kind::Button, 0, 1, 100, 25, "Save", Focused);

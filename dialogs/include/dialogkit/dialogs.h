@@ -71,6 +71,12 @@ int AddRadioButton(int Dialog, int16_t X, int16_t Y, std::string_view Caption, i
 // setting a radio button clears the others of its group.
 bool IsChecked(int Control);
 void SetChecked(int Control, bool On);
+// A control greyed (On false) or enabled again: a greyed control takes no
+// focus (the keyboard moves on from it), ignores the mouse and its keys, and
+// as the default or cancel button is not pressed by Enter or Escape.
+void EnableControl(int Control, bool On);
+// False for a greyed control and for any handle that is not a control.
+bool IsEnabled(int Control);
 // Gives the control the keyboard (buttons and fields take it); its dialog
 // comes to the top.
 void FocusControl(int Control);
