@@ -208,6 +208,8 @@ class Check {
         const CheckCase Exit = ExitCase();
         // Pictures of a run that ended wrongly are never taken as expected.
         Updating = O.Update && Exit.Passed;
+        if (O.Update && !Exit.Passed)
+            std::printf("nothing updated: the program did not end as expected\n");
         const fs::path RunFolder(Result.Folder);
         for (const Shot& S : Shots) Compare(S.Name, RunFolder / S.File);
         if (Exists(Result.EndShot) || Exists(ExpectedOf(EndName))) Compare(EndName, Result.EndShot);

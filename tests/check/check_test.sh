@@ -78,6 +78,10 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [[ -z "$State" || "$State" == Z* ]] || fail "what the hanging program started still runs"
+# --update takes nothing from a run that ended wrongly.
+check --update --exit 5 --expected "$T/fresh" "$Bin/placeprompt" "$T/s.script"
+[ "$Code" = 1 ] && [ ! -e "$T/fresh" ] || fail "--update after a crash: exit code $Code"
+has "nothing updated: the program did not end as expected"
 check "$T/refuse" "$T/s.script"
 [ "$Code" = 1 ] || fail "refusal: exit code $Code"
 has "exit code: 2, expected 0"; has "    DIALOGKIT_HEAP: no"
