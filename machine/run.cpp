@@ -38,6 +38,8 @@ constexpr auto MainThreadWait = std::chrono::seconds(1);
 // How long a stop made on another thread may take once the main thread had
 // its chance, before the process is ended from a timer.
 constexpr auto LastResortWait = std::chrono::milliseconds(500);
+// How long the stop's own work (screenshot, trace) may take on another thread.
+constexpr auto StopWorkLimit = std::chrono::seconds(2);
 
 // ---- the lock ----
 std::atomic<uint32_t> MachineCalls{0};
@@ -349,11 +351,15 @@ static int StopWork(int Code) {
         _exit(Code);
     }
     Stopping = true;
-    if (!OnMainThread())
-        ArmLastResort(Code, MainHadItsChance ? LastResortWait : MainThreadWait + LastResortWait);
+    // On another thread the timer bounds the stop's own work (a write into a
+    // pipe that never drains) generously, then the wait for the main thread
+    // closely; a stop the main thread did not answer has it armed already.
+    const bool Elsewhere = !OnMainThread();
+    if (Elsewhere && !MainHadItsChance) ArmLastResort(Code, MainThreadWait + StopWorkLimit);
     Code = StopWork(Code);
     StoppedCode = Code;
-    if (OnMainThread()) EndOnMainThread(Code);
+    if (!Elsewhere) EndOnMainThread(Code);
+    if (!MainHadItsChance) ArmLastResort(Code, MainThreadWait + LastResortWait);
     // Another thread: the main thread ends the process at its next machine
     // call, woken if it waits on standard input.
     WakeMainThread();
