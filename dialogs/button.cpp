@@ -23,7 +23,8 @@ static KeyAnswer ButtonKey(int, Control&, int Key) {
     return Key == KeySpace || Key == KeyEnter ? KeyAnswer::Pressed : KeyAnswer::Ignored;
 }
 
-const KindInfo ButtonKind = {"button", true, DrawButton, PressButton, ReleaseButton, ButtonKey};
+const KindInfo ButtonKind = {"button",      true,      DrawButton, PressButton,
+                             ReleaseButton, ButtonKey, nullptr};
 } // namespace dialogkit
 
 using namespace dialogkit;

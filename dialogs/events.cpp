@@ -5,6 +5,7 @@
 #include "dialogkit/keyboard.h"
 #include "dialogkit/mouse.h"
 #include "dialogs/scene.h"
+#include "machine/clock.h"
 
 namespace dialogkit {
 // ---- what the left button holds since its press ----
@@ -60,17 +61,34 @@ static void ShowCloseBox(int Dialog, bool Pressed) {
 }
 
 // ---- a change to report when the pass acted on nothing else ----
-static int Changed = 0;
+static int Changed = 0, DefaultPressed = 0;
 
 void NoteChange(int Handle) {
     Changed = Handle;
 }
 
-// The change noted in this pass, if its control is still open.
+void NoteDefault(int Button) {
+    DefaultPressed = Button;
+}
+
+// The default button pressed in this pass, else the change noted, if its
+// control is still open.
 static int TakeChange() {
-    const int Handle = Changed;
-    Changed = 0;
+    const int Handle = DefaultPressed != 0 ? DefaultPressed : Changed;
+    Changed = DefaultPressed = 0;
     return FindAny(Handle) ? Handle : 0;
+}
+
+// ---- double clicks, on the virtual clock ----
+static int LastHandle = 0, LastWhere = 0;
+static uint64_t LastTime = 0;
+
+bool DoubleClick(int Handle, int Where) {
+    const uint64_t Now = ClockNow();
+    const bool Double =
+        LastHandle == Handle && LastWhere == Where && Now - LastTime <= DoubleClickMs;
+    LastHandle = Double ? 0 : Handle, LastWhere = Where, LastTime = Now;
+    return Double;
 }
 
 int Acted(int Handle) {
@@ -127,12 +145,19 @@ static void MoveHeld(int X, int Y) {
         HeldInside = OnCloseBox(Held, X, Y);
         ShowCloseBox(Held, HeldInside);
         break;
-    case Hold::Control:
+    case Hold::Control: {
+        bool Redraw = false;
         if (OnControl(Held, X, Y) != HeldInside) {
             HeldInside = !HeldInside;
-            RedrawControl(Held);
+            Redraw = true;
         }
+        Control* C = FindAny(Held);
+        const Area A = ScreenArea(DialogOfHandle(Held));
+        if (C && KindOf(C->Is).Drag && KindOf(C->Is).Drag(Held, *C, X - A.X1, Y - A.Y1))
+            Redraw = true;
+        if (Redraw) RedrawControl(Held);
         break;
+    }
     case Hold::None:
         break;
     }

@@ -95,7 +95,7 @@ static KeyAnswer FieldKey(int, Control& C, int Key) {
     return KeyAnswer::Used;
 }
 
-const KindInfo FieldKind = {"field", true, DrawField, PressField, nullptr, FieldKey};
+const KindInfo FieldKind = {"field", true, DrawField, PressField, nullptr, FieldKey, nullptr};
 } // namespace dialogkit
 
 using namespace dialogkit;

@@ -70,6 +70,12 @@ static int PressRole(int Button) {
     return B && !B->Disabled ? Acted(Button) : 0;
 }
 
+void PressDefault(int Dialog) {
+    const DialogRec* D = DialogRecOf(Dialog);
+    if (!D) return;
+    if (const int Pressed = PressRole(D->Default)) NoteDefault(Pressed);
+}
+
 int KeyToDialog(int Dialog, int Key) {
     DialogRec* D = DialogRecOf(Dialog);
     if (!D) return 0;

@@ -4,7 +4,7 @@
 
 namespace dialogkit {
 // The dialog's own record and a free slot draw nothing and answer nothing.
-static const KindInfo Inert = {"dialog", false, nullptr, nullptr, nullptr, nullptr};
+static const KindInfo Inert = {"dialog", false, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 bool Focusable(const Control& C) {
     return KindOf(C.Is).TakesFocus && !C.Disabled;
@@ -22,6 +22,8 @@ const KindInfo& KindOf(Kind K) {
         return CheckBoxKind;
     case Kind::RadioButton:
         return RadioKind;
+    case Kind::ListBox:
+        return ListBoxKind;
     default:
         return Inert;
     }

@@ -9,7 +9,7 @@ static void DrawLabel(const Control& C, int Left, int Top, Look L) {
     DrawText(Left + C.X1, Top + C.Y1, CutText(C.Text, C.X2 - C.X1 + 1), InkColour(L));
 }
 
-const KindInfo LabelKind = {"label", false, DrawLabel, nullptr, nullptr, nullptr};
+const KindInfo LabelKind = {"label", false, DrawLabel, nullptr, nullptr, nullptr, nullptr};
 
 } // namespace dialogkit
 

@@ -11,7 +11,17 @@ namespace dialogkit {
 // ---- kinds ----
 // One entry per kind; a new control kind adds its name here, its file, and
 // its line in kinds.cpp.
-enum class Kind : uint8_t { Free, Dialog, Label, Button, Field, CheckBox, RadioButton, Count };
+enum class Kind : uint8_t {
+    Free,
+    Dialog,
+    Label,
+    Button,
+    Field,
+    CheckBox,
+    RadioButton,
+    ListBox,
+    Count
+};
 
 // ---- the handle record ----
 // Every handle's record. Coordinates of a control are relative to its
@@ -32,6 +42,11 @@ struct Control {
     // the chosen one), and keys of the kind move within it.
     bool InGroup = false;
     int Group = 0;
+    // A list's items, its choice (from 1, 0 for none), the item at the top
+    // of its view (from 0), and the part of its scroll bar the pointer holds
+    // with where the thumb was taken.
+    std::vector<std::string> Items;
+    int Choice = 0, First = 0, Part = 0, Grip = 0;
 };
 
 // ---- keys ----
@@ -68,13 +83,16 @@ struct KindInfo {
     bool (*Release)(int Handle, Control& C, bool Inside);
     // A key while it has the keyboard.
     KeyAnswer (*Key)(int Handle, Control& C, int Key);
+    // The pointer at (X, Y), relative to the dialog, while the control holds
+    // it; true when the control is to be drawn again.
+    bool (*Drag)(int Handle, Control& C, int X, int Y);
 };
 const KindInfo& KindOf(Kind K);
 // True when the control takes the keyboard now: its kind does and it is
 // enabled.
 bool Focusable(const Control& C);
 // Each kind's entry, defined in its own file.
-extern const KindInfo LabelKind, ButtonKind, FieldKind, CheckBoxKind, RadioKind;
+extern const KindInfo LabelKind, ButtonKind, FieldKind, CheckBoxKind, RadioKind, ListBoxKind;
 
 // ---- handles ----
 // The record of Handle when it is open and of kind K, else null.
@@ -141,6 +159,14 @@ void SetRadio(int Handle, bool On, bool ByUser);
 // box's mark, a list's choice): the pass reports the handle when it acted
 // on nothing else.
 void NoteChange(int Handle);
+// True when this press on Handle, at Where (a list's item), follows one on
+// the same within DoubleClickMs of the machine's virtual clock, so replays
+// are exact; a third press starts again.
+constexpr uint64_t DoubleClickMs = 400;
+bool DoubleClick(int Handle, int Where);
+// The dialog's default button pressed (a double click), when it has an
+// enabled one: the pass answers the button.
+void PressDefault(int Dialog);
 
 // ---- the trace ----
 // "dialogs EVENT HANDLE" and, when given, the text quoted.

@@ -71,7 +71,8 @@ static KeyAnswer RadioKey(int Handle, Control& C, int Key) {
     return KeyAnswer::Used;
 }
 
-const KindInfo RadioKind = {"radio button", true, DrawRadio, PressRadio, ReleaseRadio, RadioKey};
+const KindInfo RadioKind = {"radio button", true,     DrawRadio, PressRadio,
+                            ReleaseRadio,   RadioKey, nullptr};
 
 void SetRadio(int Handle, bool On, bool ByUser) {
     Control* C = Find(Handle, Kind::RadioButton);

@@ -83,6 +83,8 @@ void ForgetHolds(int Dialog);
 // ---- acting (events.cpp, focus.cpp) ----
 // A control acted on: traced, its handle.
 int Acted(int Handle);
+// The button a pass answers after a double click (PressDefault).
+void NoteDefault(int Button);
 // Closes the dialog as its close box does; its handle.
 int CloseByUser(int Dialog);
 // Gives Handle the dialog's focus; the field whose edit that committed, or 0.

@@ -24,6 +24,7 @@
 constexpr int MaxDialogs = 64;          // dialogs open at once
 constexpr int MaxDialogControls = 1024; // controls open at once, in all dialogs
 constexpr int MaxFieldCapacity = 32767; // characters a field can hold
+constexpr int MaxListItems = 32767;     // items of one list box
 
 // ---- dialogs ----
 // A dialog in the toolkit's look (frame, title, close box) on top of all
@@ -71,6 +72,27 @@ int AddRadioButton(int Dialog, int16_t X, int16_t Y, std::string_view Caption, i
 // setting a radio button clears the others of its group.
 bool IsChecked(int Control);
 void SetChecked(int Control, bool On);
+// A list box: rows of text in the toolkit's box, the chosen one
+// highlighted, a vertical scroll bar inside its right edge once the items do
+// not fit (arrows, a thumb sized to the share in view, a press in the track
+// for a page, the thumb dragged). Up, Down, PageUp, PageDown, Home, End and
+// a letter (the next item starting with it) move the choice, the view
+// following it; a double click on an item (two presses within 400 ms) or
+// Enter presses the default button. At least 41 x 45 pixels.
+int AddListBox(int Dialog, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
+// Appends an item (its text copied, cut to the row when drawn); up to
+// MaxListItems, more are ignored.
+void AddListItem(int List, std::string_view Text);
+// Removes every item; nothing is chosen.
+void ClearList(int List);
+// The chosen item, from 1; 0 for none (and for a handle that is not a list).
+int ListSelection(int List);
+// Chooses an item (0: none) and scrolls it into view; not one of the list's
+// items: nothing done.
+void SetListSelection(int List, int Item);
+int ListItemCount(int List);
+// An item's text, empty for an item the list does not have.
+std::string ListItemText(int List, int Item);
 // A control greyed (On false) or enabled again: a greyed control takes no
 // focus (the keyboard moves on from it), ignores the mouse and its keys, and
 // as the default or cancel button is not pressed by Enter or Escape.
@@ -89,7 +111,8 @@ int DialogOf(int Control);
 // One pass over the open dialogs for a program with a loop of its own: the
 // mouse read once, at most one key. Returns the control acted on in it (a
 // button pressed, a field's edit committed, a check box the user toggled, a
-// radio button chosen; a dialog's own handle when its close box or Escape
+// radio button chosen, a list's choice moved, the default button after a
+// double click on a list; a dialog's own handle when its close box or Escape
 // closed it), 0 when nothing happened.
 int PollDialogs();
 // Modal: only this dialog answers until a button of it is pressed (check
