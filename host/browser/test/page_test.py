@@ -454,7 +454,19 @@ def spinning(chromium, base_url, native_bin, scratch, results):
 
 def refused(chromium, base_url, native_bin, scratch, results):
     """A bad setting in the query ends the program before it starts, as
-    natively: exit code 2 and the one-line message, in the console area."""
+    natively: exit code 2 and the one-line message, in the console area. A
+    value with a NUL, which no native environment can hold, is refused whole
+    (the NUL shown as U+2400), never read cut at the NUL."""
+    def page_end(query):
+        chromium.open_page('%s/index.html?program=dialogdemo&%s' % (base_url, query))
+        try:
+            chromium.wait_for('typeof dialogkit == "object" && dialogkit.exitCode !== null',
+                              'the program to end')
+            return (chromium.evaluate('document.getElementById("status").textContent'),
+                    chromium.evaluate('document.getElementById("console").textContent'))
+        finally:
+            chromium.close_page()
+
     cases = [('DIALOGKIT_HEAP', 'lots'), ('DIALOGKIT_MOUSE', 'maybe'), ('DIALOGKIT_SCALE', '9')]
     for name, value in cases:
         env = {k: v for k, v in os.environ.items() if not k.startswith('DIALOGKIT_')}
@@ -462,33 +474,17 @@ def refused(chromium, base_url, native_bin, scratch, results):
         native = subprocess.run([os.path.abspath(os.path.join(native_bin, 'dialogdemo'))],
                                 env=env, stdin=subprocess.DEVNULL, capture_output=True,
                                 timeout=60)
-        chromium.open_page('%s/index.html?program=dialogdemo&%s=%s' % (base_url, name, value))
-        try:
-            chromium.wait_for('typeof dialogkit == "object" && dialogkit.exitCode !== null',
-                              'the program to end')
-            status = chromium.evaluate('document.getElementById("status").textContent')
-            console = chromium.evaluate('document.getElementById("console").textContent')
-            want = native.stderr.decode()
-            results.check('%s=%s refused' % (name, value),
-                          '' if status == 'exit code %d' % native.returncode and want in console
-                          else 'page %r with %r; native %d with %r' % (status, console,
-                                                                        native.returncode, want))
-        finally:
-            chromium.close_page()
-    # A value with a NUL, which no native environment can hold, is refused
-    # whole, never read cut at the NUL.
-    chromium.open_page('%s/index.html?program=dialogdemo&DIALOGKIT_HEAP=524288%%00junk' % base_url)
-    try:
-        chromium.wait_for('typeof dialogkit == "object" && dialogkit.exitCode !== null',
-                          'the program to end')
-        status = chromium.evaluate('document.getElementById("status").textContent')
-        console = chromium.evaluate('document.getElementById("console").textContent')
-        want = "DIALOGKIT_HEAP: '524288\u2400junk' is not"
-        results.check('DIALOGKIT_HEAP with a NUL refused',
-                      '' if status == 'exit code 2' and want in console
-                      else 'page %r with %r' % (status, console))
-    finally:
-        chromium.close_page()
+        status, console = page_end('%s=%s' % (name, value))
+        want = native.stderr.decode()
+        results.check('%s=%s refused' % (name, value),
+                      '' if status == 'exit code %d' % native.returncode and want in console
+                      else 'page %r with %r; native %d with %r' % (status, console,
+                                                                    native.returncode, want))
+    status, console = page_end('DIALOGKIT_HEAP=524288%00junk')
+    want = "DIALOGKIT_HEAP: '524288\u2400junk' is not"
+    results.check('DIALOGKIT_HEAP with a NUL refused',
+                  '' if status == 'exit code 2' and want in console
+                  else 'page %r with %r' % (status, console))
 
 
 # ---- replay, record and share in the tab ----
