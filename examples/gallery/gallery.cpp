@@ -6,6 +6,7 @@
 #include <dialogkit/dialogkit.h>
 
 #include <string>
+#include <string_view>
 
 #include "dialogs/layer.h"
 #include "dialogs/scene.h"
@@ -34,6 +35,77 @@ void Cell(Kind K, int Row, int Col, int Width, int Height, const std::string& Te
 
 void RowName(int Row, const char* Name) {
     DrawText(Left + NameColumn, Top + 60 + RowHeight * Row + 6, Name, Black);
+}
+
+// ---- the second picture: the choices, in five columns ----
+constexpr int ChoiceColumn = 104, ChoiceWidth = 102;
+
+// A check box or radio button in column Col at Y, relative to the dialog.
+void Mark(Kind K, int Col, int Y, const char* Caption, bool On, Look L) {
+    Control C;
+    C.Is = K;
+    C.X1 = int16_t(ChoiceColumn + ChoiceWidth * Col);
+    C.Y1 = int16_t(Y);
+    C.X2 = int16_t(C.X1 + 18 + 8 * int(std::string_view(Caption).size()) + 2);
+    C.Y2 = int16_t(Y + 13);
+    C.Text = Caption;
+    C.On = On;
+    KindOf(K).Draw(C, Left, Top, L);
+}
+
+// A list box of Items colours in column Col at Y, Height high.
+void List(int Col, int Y, int Height, int Items, int Choice, int First, int Part, Look L) {
+    static const char* Colours[] = {"Black",   "Blue",   "Green",      "Cyan",      "Red",
+                                    "Magenta", "Brown",  "Light grey", "Dark grey", "Yellow",
+                                    "White",   "Navy",   "Olive",      "Teal",      "Maroon",
+                                    "Purple",  "Silver", "Lime",       "Aqua",      "Fuchsia"};
+    Control C;
+    C.Is = Kind::ListBox;
+    C.X1 = int16_t(ChoiceColumn + ChoiceWidth * Col);
+    C.Y1 = int16_t(Y);
+    C.X2 = int16_t(C.X1 + ChoiceWidth - 8);
+    C.Y2 = int16_t(Y + Height);
+    for (int i = 0; i < Items; ++i) C.Items.emplace_back(Colours[i % 20]);
+    C.Choice = Choice, C.First = First, C.Part = Part;
+    KindOf(Kind::ListBox).Draw(C, Left, Top, L);
+}
+
+void Choices() {
+    OpenDialog(Left, Top, Right, Bottom, "Choices");
+    HidePointer();
+    const char* Heads[] = {"normal", "focused", "checked", "pressed", "greyed"};
+    for (int Col = 0; Col < 5; ++Col)
+        DrawText(Left + ChoiceColumn + ChoiceWidth * Col, Top + 36, Heads[Col], Black);
+    const Look Normal{false, false, false}, Focused{true, false, false}, Pressed{true, true, false},
+        Greyed{false, false, true};
+    const struct {
+        Kind K;
+        const char* Name;
+        int Y;
+    } Rows[] = {{Kind::CheckBox, "check box", 60}, {Kind::RadioButton, "radio", 90}};
+    for (const auto& R : Rows) {
+        DrawText(Left + NameColumn, Top + R.Y + 3, R.Name, Black);
+        Mark(R.K, 0, R.Y, "Grid", false, Normal);
+        Mark(R.K, 1, R.Y, "Grid", false, Focused);
+        Mark(R.K, 2, R.Y, "Grid", true, Normal);
+        Mark(R.K, 3, R.Y, "Grid", true, Pressed);
+        Mark(R.K, 4, R.Y, "Grid", true, Greyed);
+    }
+    // Lists: without a bar, focused with a choice, scrolled, its down arrow
+    // held, greyed.
+    DrawText(Left + NameColumn, Top + 124, "list box", Black);
+    List(0, 120, 85, 5, 0, 0, 0, Normal);
+    List(1, 120, 85, 5, 2, 0, 0, Focused);
+    List(2, 120, 85, 20, 9, 6, 0, Normal);
+    List(3, 120, 85, 20, 9, 6, 2, Pressed);
+    List(4, 120, 85, 20, 9, 6, 0, Greyed);
+    DrawText(Left + ChoiceColumn + ChoiceWidth * 2, Top + 210, "scrolled", Black);
+    // The first picture's kinds greyed.
+    RowName(4, "greyed");
+    Cell(Kind::Button, 4, 0, 100, 25, "Save", Greyed);
+    Cell(Kind::Field, 4, 1, 140, 20, "Ada", Greyed);
+    Cell(Kind::Label, 4, 2, 140, 7, "Name:", Greyed);
+    ShowPointer();
 }
 } // namespace
 
@@ -68,6 +140,9 @@ static void Body() {
                     "Title", true);
     ShowPointer();
     ReadKey(); // the script's shot, then a key
+    CloseDialog(TopDialog());
+    Choices();
+    ReadKey();
     CloseGraph();
 }
 
