@@ -8,11 +8,16 @@
 //             iteration.
 //   CloseTop  closing the top one of six such dialogs (opening it again is
 //             not timed); x_floor against the same memset.
+//   ListScrollStep  one scroll step of a 20-row view of a 32,767-item list
+//             (a Down key with the choice on the view's last row, through
+//             PollDialogs); x_floor against a memset of the list's
+//             rectangle, row by row.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "dialogkit/dialogs.h"
@@ -114,4 +119,35 @@ static void CloseTopBench(benchmark::State& State) {
     Report(State, Memsets, Steps);
 }
 BENCHMARK(CloseTopBench)->Name("CloseTop")->Unit(benchmark::kMicrosecond);
+
+static void ListScrollStepBench(benchmark::State& State) {
+    FiveDialogs();
+    const int D = OpenDialog(100, 60, 400, 330, "Colours");
+    // 20 rows: (243 - 40 - 3) / 10.
+    const int X1 = 20, Y1 = 40, X2 = 220, Y2 = 243;
+    const int List = AddListBox(D, X1, Y1, X2, Y2);
+    for (int i = 1; i <= MaxListItems; ++i) AddListItem(List, "Colour number " + std::to_string(i));
+    FocusControl(List);
+    SetListSelection(List, 20);
+    TestSetPointer(600, 450);
+    TestSetButtons(0);
+    PollDialogs();
+    static volatile size_t Width = X2 - X1 + 1; // a run-time length
+    std::vector<double> Memsets, Steps;
+    for (auto _ : State) {
+        if (ListSelection(List) == MaxListItems) SetListSelection(List, 20); // untimed
+        auto T0 = Clock::now();
+        for (int Y = 60 + Y1; Y <= 60 + Y2; ++Y)
+            std::memset(VideoFramebuffer() + Y * ScreenWidth + 100 + X1, 15, Width);
+        benchmark::ClobberMemory();
+        Memsets.push_back(std::chrono::duration<double>(Clock::now() - T0).count());
+        TestPushExtendedKey(80); // Down
+        T0 = Clock::now();
+        benchmark::DoNotOptimize(PollDialogs());
+        benchmark::ClobberMemory();
+        Steps.push_back(std::chrono::duration<double>(Clock::now() - T0).count());
+    }
+    Report(State, Memsets, Steps);
+}
+BENCHMARK(ListScrollStepBench)->Name("ListScrollStep")->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
