@@ -24,14 +24,17 @@
 
 namespace dialogkit {
 // ---- the script ----
-static std::unique_ptr<const std::string> ScriptText; // what Commands point into
-static std::vector<ScriptCommand> Commands;
-static std::size_t NextCommand = 0; // the first command not yet applied
-static uint64_t NextTime = 0;       // when it takes effect
-static std::string ShotFolder;      // `shot` paths are relative to it
-static int LastTracedLine = 0;      // a click's three parts trace once
-static bool Paced = false;          // played at the speed of real time
-static std::string ScriptName;      // the script's name, for a failed press
+// Only the text is kept: checked whole at the start, it is read a line at a
+// time as it plays, so a script takes little more memory than its size.
+static std::unique_ptr<const std::string> ScriptText;
+static ScriptReader Reader;    // the lines not yet played
+static ScriptLine Playing;     // the commands of the line being played
+static int PlayingNext = 0;    // the first of them not yet applied
+static uint64_t NextTime = 0;  // when it takes effect
+static std::string ShotFolder; // `shot` paths are relative to it
+static int LastTracedLine = 0; // a click's three parts trace once
+static bool Paced = false;     // played at the speed of real time
+static std::string ScriptName; // the script's name, for a failed press
 
 // A script shown in a window plays at the speed of real time; the window
 // is kept presented and closable while the script's time catches up.
@@ -105,17 +108,29 @@ static void Apply(const ScriptCommand& Cmd) {
     }
 }
 
+// The next command not yet applied, the next line's first when the line
+// being played is used up; null once the script is.
+static const ScriptCommand* Upcoming() {
+    if (PlayingNext < Playing.Count) return &Playing.Commands[PlayingNext];
+    PlayingNext = 0;
+    std::string Error; // none: the whole text was checked at the start
+    if (!ReadScriptLine(Reader, Playing, Error)) Playing.Count = 0;
+    return Playing.Count > 0 ? &Playing.Commands[0] : nullptr;
+}
+
 // Applies every command whose time has come.
 static void ApplyDue() {
-    while (NextCommand < Commands.size() && NextTime <= ClockNow()) {
-        const ScriptCommand& Cmd = Commands[NextCommand++];
+    for (const ScriptCommand* Next = Upcoming(); Next && NextTime <= ClockNow();
+         Next = Upcoming()) {
+        const ScriptCommand Cmd = *Next;
+        PlayingNext++;
         NextTime += Cmd.Op == ScriptOp::Wait ? Cmd.Ms : ScriptCommandGap;
         Apply(Cmd);
     }
 }
 
 static bool ScriptUsedUp() {
-    return NextCommand >= Commands.size();
+    return Upcoming() == nullptr;
 }
 
 // ---- the input source ----
@@ -153,16 +168,16 @@ static constinit const InputSource ScriptInput = {.TakesHostEvents = false,
 static bool LoadOwned(std::unique_ptr<const std::string> Text, std::string_view FileName,
                       std::string Folder, std::string& Error) {
     try {
-        std::vector<ScriptCommand> Parsed;
-        if (!ParseScript(*Text, FileName, Parsed, Error)) return false;
+        if (!CheckScript(*Text, FileName, Error)) return false;
         ScriptText = std::move(Text);
-        Commands = std::move(Parsed);
+        Reader = ReadScript(*ScriptText);
+        Playing.Count = 0;
+        PlayingNext = 0;
     } catch (const std::bad_alloc&) {
         Error = "DIALOGKIT_SCRIPT: cannot load " + std::string(FileName) +
                 ": not enough memory for its commands";
         return false;
     }
-    NextCommand = 0;
     NextTime = 0;
     LastTracedLine = 0;
     ShotFolder = std::move(Folder);

@@ -707,8 +707,9 @@ void Check(const FaultCase& C) {
     if (C.Check) C.Check(S, R);
 }
 
-// A valid script of 16 MiB loads in a small multiple of its size, and one
-// that does not fit the memory there is gets a refusal, never an abort.
+// A valid script of 16 MiB of clicks plays within four times its size and
+// 16 MB more (beside what the program itself takes), and one that does not
+// fit the memory there is gets a refusal, never an abort.
 TEST(Faults, ALargeScriptFitsInASmallMultipleOfItsSizeOrIsRefused) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a memory limit cannot be set under AddressSanitizer";
@@ -720,8 +721,11 @@ TEST(Faults, ALargeScriptFitsInASmallMultipleOfItsSizeOrIsRefused) {
     S.Write("big.script", Text);
     const long Size = static_cast<long>(Text.size());
     RunEdges Roomy, Tight;
-    Roomy.MemoryLimit = 20 * Size + (64L << 20); // the program itself and its threads
-    Tight.MemoryLimit = 3 * Size + (64L << 20);
+    const long Program = 64L << 20; // the program itself and its threads
+    Roomy.MemoryLimit = 4 * Size + (16L << 20) + Program;
+    // Room to start (the program takes about 20 MB) but not for the text
+    // itself: the script is played from its text, kept once.
+    Tight.MemoryLimit = Size + Size / 2 + (4L << 20);
     const ProgramRun Fits =
         RunProgramAt(S.Dir(), "placeprompt", {{"DIALOGKIT_SCRIPT", "big.script"}}, Roomy);
     EXPECT_EQ(Fits.ExitCode, 0) << Fits.Stderr;
@@ -730,8 +734,7 @@ TEST(Faults, ALargeScriptFitsInASmallMultipleOfItsSizeOrIsRefused) {
         RunProgramAt(S.Dir(), "placeprompt", {{"DIALOGKIT_SCRIPT", "big.script"}}, Tight);
     EXPECT_EQ(Refused.ExitCode, 2);
     EXPECT_EQ(Refused.Stdout, "");
-    EXPECT_EQ(Refused.Stderr,
-              "DIALOGKIT_SCRIPT: cannot load big.script: not enough memory for its commands\n");
+    EXPECT_EQ(Refused.Stderr, "DIALOGKIT_SCRIPT: cannot read big.script: Cannot allocate memory\n");
 #endif
 }
 
