@@ -90,8 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
     for (char C : Text) Lines += C == '\n';
 
     std::vector<ScriptCommand> Commands;
-    std::string Error;
-    if (!ParseScript(Text, "fuzz.script", Commands, Error)) {
+    std::string Error, Checked;
+    const bool Good = ParseScript(Text, "fuzz.script", Commands, Error);
+    // The player's check without keeping anything gives the same answer.
+    FUZZ_CHECK(CheckScript(Text, "fuzz.script", Checked) == Good, Good);
+    FUZZ_CHECK(Good || Checked == Error, 0);
+    if (!Good) {
         // Refused: nothing kept, one line "fuzz.script:N: what".
         FUZZ_CHECK(Commands.empty(), Commands.size());
         FUZZ_CHECK(Error.rfind("fuzz.script:", 0) == 0, 0);

@@ -10,11 +10,14 @@
 // The internals the tests reach live in namespace dialogkit.
 using namespace dialogkit;
 
-// Parses Text and checks the result keeps the parser's promises.
+// Parses Text and checks the result keeps the parser's promises; the
+// check the player makes (CheckScript) gives the same answer.
 static void CheckPromises(std::string_view Text) {
     std::vector<ScriptCommand> Commands;
-    std::string Error;
-    if (ParseScript(Text, "fuzz", Commands, Error)) {
+    std::string Error, Checked;
+    const bool Good = ParseScript(Text, "fuzz", Commands, Error);
+    if (CheckScript(Text, "fuzz", Checked) != Good || (!Good && Checked != Error)) FAIL() << Text;
+    if (Good) {
         for (const ScriptCommand& C : Commands) {
             if (C.Line < 1) FAIL() << Text;
             if (C.Op == ScriptOp::Type &&
