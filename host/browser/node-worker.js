@@ -14,6 +14,8 @@ const settings = {};
 for (const name of Object.keys(process.env))
   if (name.startsWith('DIALOGKIT_')) settings[name] = process.env[name];
 
+const keepScreen = Boolean(settings.DIALOGKIT_SCREENSHOT);
+
 function noPage() {
   throw new Error('the browser backend needs a page');
 }
@@ -26,11 +28,14 @@ globalThis.dkHost = {
     Atomics.store(watch, Watch.Graphics, graphics ? 1 : 0);
     Atomics.add(watch, Watch.Calls, 1);
   },
-  // Only the rows the drawing changed are copied: a copy of the whole
-  // screen per drawing operation was nine tenths of a script's run time.
+  // The screen is kept for the stop from outside only when that writes a
+  // screenshot, and then only the rows the drawing changed are copied: the
+  // copy is most of a script's run time otherwise.
   watchVideo(pixels, pal, top, bottom, graphics) {
-    screen.set(pixels.subarray(top * 640, (bottom + 1) * 640), top * 640);
-    palette.set(pal);
+    if (keepScreen) {
+      screen.set(pixels.subarray(top * 640, (bottom + 1) * 640), top * 640);
+      palette.set(pal);
+    }
     Atomics.store(watch, Watch.Graphics, graphics ? 1 : 0);
     Atomics.add(watch, Watch.Video, 1);
   },
