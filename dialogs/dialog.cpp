@@ -23,7 +23,9 @@ void ShowAdded(int Handle) {
         TraceEvent("focus", Handle);
     }
     RedrawControl(Handle);
-    if (C->Is == Kind::Button && C->Dialog == TopDialog()) ReportDialog(C->Dialog);
+    const bool Captioned =
+        C->Is == Kind::Button || C->Is == Kind::CheckBox || C->Is == Kind::RadioButton;
+    if (Captioned && C->Dialog == TopDialog()) ReportDialog(C->Dialog);
 }
 } // namespace dialogkit
 

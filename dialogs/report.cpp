@@ -1,5 +1,5 @@
-// report.cpp - what the layer tells the machine: where its close boxes and
-// buttons are and what they are called, for a script's `press CAPTION` and
+// report.cpp - what the layer tells the machine: where its close boxes,
+// buttons, check boxes and radio buttons are and what they are called, for a script's `press CAPTION` and
 // the recorder. Ids are handles; a dialog's own handle names its close box.
 #include "dialogs/scene.h"
 #include "machine/controls.h"
@@ -13,10 +13,14 @@ void ReportDialog(int Dialog) {
     const DialogRec* R = DialogRecOf(Dialog);
     if (!D || !R) return;
     ControlShown(Layer, Dialog, D->X1 + 6, D->Y1 + 3, D->X1 + 17, D->Y1 + 17, D->Text);
-    for (int Member : R->Members)
-        if (const Control* B = Find(Member, Kind::Button))
-            ControlShown(Layer, Member, D->X1 + B->X1 + 1, D->Y1 + B->Y1 + 1, D->X1 + B->X2 - 1,
-                         D->Y1 + B->Y2 - 1, CutText(B->Text, B->X2 - B->X1 - 3));
+    for (int Member : R->Members) {
+        const Control* B = FindAny(Member);
+        // Buttons, check boxes and radio buttons, by the caption they show.
+        const bool Marked = B && (B->Is == Kind::CheckBox || B->Is == Kind::RadioButton);
+        if (!B || (!Marked && B->Is != Kind::Button)) continue;
+        ControlShown(Layer, Member, D->X1 + B->X1 + 1, D->Y1 + B->Y1 + 1, D->X1 + B->X2 - 1,
+                     D->Y1 + B->Y2 - 1, CutText(B->Text, B->X2 - B->X1 - (Marked ? 19 : 3)));
+    }
 }
 
 void ReportGone(int Dialog) {

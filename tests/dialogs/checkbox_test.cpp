@@ -121,3 +121,18 @@ TEST_F(CheckBoxTest, BadHandlesDoNothing) {
     EXPECT_EQ(AddCheckBox(D, 20, 190, "x"), 0); // below the client area
     EXPECT_EQ(CaptureScreen(), Before);
 }
+
+// Check boxes and radio buttons are told to the machine by their captions,
+// so a script's press and the recorder find them.
+TEST_F(CheckBoxTest, TheMachineKnowsWhereTheyAre) {
+    ShownControl Found;
+    ASSERT_TRUE(FindControl("Show grid", Found));
+    EXPECT_EQ(Found.Layer, "dialogs");
+    EXPECT_EQ(std::vector<int>({Found.X1, Found.Y1, Found.X2, Found.Y2}),
+              std::vector<int>({121, 141, 211, 152}));
+    AddRadioButton(D, 20, 80, "Large", 1);
+    ASSERT_TRUE(FindControl("Large", Found));
+    EXPECT_EQ(std::vector<int>({Found.X1, Found.Y1}), std::vector<int>({121, 181}));
+    CloseDialog(D);
+    EXPECT_FALSE(FindControl("Show grid", Found));
+}
