@@ -218,6 +218,10 @@ static bool ParsePoint(const WordList& W, ScriptCommand& Cmd, std::string& Error
     return true;
 }
 
+static bool ParseMove(const WordList& W, std::string_view, ScriptCommand& Cmd, std::string& Error) {
+    return ParsePoint(W, Cmd, Error);
+}
+
 static bool ParseClick(const WordList& W, std::string_view, ScriptCommand& Cmd,
                        std::string& Error) {
     int Bit = 0;
@@ -234,6 +238,19 @@ static bool ParseButtonChange(const WordList& W, ScriptCommand& Cmd, ScriptOp Op
     Cmd.Button = static_cast<int8_t>(Bit);
     Cmd.Op = Op;
     return true;
+}
+
+static bool ParseDown(const WordList& W, std::string_view, ScriptCommand& Cmd, std::string& Error) {
+    return ParseButtonChange(W, Cmd, ScriptOp::Down, Error);
+}
+
+static bool ParseUp(const WordList& W, std::string_view, ScriptCommand& Cmd, std::string& Error) {
+    return ParseButtonChange(W, Cmd, ScriptOp::Up, Error);
+}
+
+static bool ParseKeyWord(const WordList& W, std::string_view, ScriptCommand& Cmd,
+                         std::string& Error) {
+    return ParseKey(W[1], Cmd, Error);
 }
 
 // `press CAPTION`: the pointer to the control's middle (found when it takes
@@ -283,75 +300,21 @@ static bool ParseShot(const WordList& W, std::string_view, ScriptCommand& Cmd, s
     return true;
 }
 
+// One row a command, in the order the unknown-command message lists them.
+// clang-format off
 static constexpr CommandRule Rules[] = {
-    {.Word = "move",
-     .Usage = "move X Y",
-     .MinArgs = 2,
-     .MaxArgs = 2,
-     .RestOfLine = false,
-     .Commands = 1,
-     .Parse = [](const WordList& W, std::string_view, ScriptCommand& Cmd,
-                 std::string& Error) { return ParsePoint(W, Cmd, Error); }},
-    {.Word = "down",
-     .Usage = "down BUTTON",
-     .MinArgs = 1,
-     .MaxArgs = 1,
-     .RestOfLine = false,
-     .Commands = 1,
-     .Parse = [](const WordList& W, std::string_view, ScriptCommand& Cmd,
-                 std::string& Error) { return ParseButtonChange(W, Cmd, ScriptOp::Down, Error); }},
-    {.Word = "up",
-     .Usage = "up BUTTON",
-     .MinArgs = 1,
-     .MaxArgs = 1,
-     .RestOfLine = false,
-     .Commands = 1,
-     .Parse = [](const WordList& W, std::string_view, ScriptCommand& Cmd,
-                 std::string& Error) { return ParseButtonChange(W, Cmd, ScriptOp::Up, Error); }},
-    {.Word = "click",
-     .Usage = "click X Y [BUTTON]",
-     .MinArgs = 2,
-     .MaxArgs = 3,
-     .RestOfLine = false,
-     .Commands = 3,
-     .Parse = ParseClick},
-    {.Word = "press",
-     .Usage = "press CAPTION",
-     .MinArgs = 1,
-     .MaxArgs = 1,
-     .RestOfLine = true,
-     .Commands = 3,
-     .Parse = ParsePress},
-    {.Word = "key",
-     .Usage = "key NAME",
-     .MinArgs = 1,
-     .MaxArgs = 1,
-     .RestOfLine = false,
-     .Commands = 1,
-     .Parse = [](const WordList& W, std::string_view, ScriptCommand& Cmd,
-                 std::string& Error) { return ParseKey(W[1], Cmd, Error); }},
-    {.Word = "type",
-     .Usage = "type TEXT",
-     .MinArgs = 1,
-     .MaxArgs = 1,
-     .RestOfLine = true,
-     .Commands = 1,
-     .Parse = ParseType},
-    {.Word = "wait",
-     .Usage = "wait MS",
-     .MinArgs = 1,
-     .MaxArgs = 1,
-     .RestOfLine = false,
-     .Commands = 1,
-     .Parse = ParseWait},
-    {.Word = "shot",
-     .Usage = "shot FILE.png",
-     .MinArgs = 1,
-     .MaxArgs = 1,
-     .RestOfLine = false,
-     .Commands = 1,
-     .Parse = ParseShot},
+//   word     usage                 arguments  rest of line  commands  parse
+    {"move",  "move X Y",           2, 2,      false,        1,        ParseMove},
+    {"down",  "down BUTTON",        1, 1,      false,        1,        ParseDown},
+    {"up",    "up BUTTON",          1, 1,      false,        1,        ParseUp},
+    {"click", "click X Y [BUTTON]", 2, 3,      false,        3,        ParseClick},
+    {"press", "press CAPTION",      1, 1,      true,         3,        ParsePress},
+    {"key",   "key NAME",           1, 1,      false,        1,        ParseKeyWord},
+    {"type",  "type TEXT",          1, 1,      true,         1,        ParseType},
+    {"wait",  "wait MS",            1, 1,      false,        1,        ParseWait},
+    {"shot",  "shot FILE.png",      1, 1,      false,        1,        ParseShot},
 };
+// clang-format on
 
 // The row of a command word, or null.
 static const CommandRule* FindRule(std::string_view Word) {
@@ -457,30 +420,30 @@ bool ReadScriptLine(ScriptReader& Reader, ScriptLine& Out, std::string& Error) {
     return false;
 }
 
-bool ParseScript(std::string_view Text, std::string_view FileName,
-                 std::vector<ScriptCommand>& Commands, std::string& Error) {
-    Commands.clear();
+// Reads every line of Text, the commands into Keep when it is not null;
+// false at the first bad line, with Error as "FILE:LINE: what is wrong".
+static bool ReadWhole(std::string_view Text, std::string_view FileName,
+                      std::vector<ScriptCommand>* Keep, std::string& Error) {
     ScriptReader Reader = ReadScript(Text);
-    Commands.reserve(CommandsAtMost(Reader.Rest));
+    if (Keep) Keep->reserve(CommandsAtMost(Reader.Rest));
     ScriptLine Line;
     std::string What;
     while (ReadScriptLine(Reader, Line, What))
-        Commands.insert(Commands.end(), Line.Commands, Line.Commands + Line.Count);
+        if (Keep) Keep->insert(Keep->end(), Line.Commands, Line.Commands + Line.Count);
     if (What.empty()) return true;
     Error = std::string(FileName) + ":" + std::to_string(Reader.Line) + ": " + What;
-    Commands.clear();
+    if (Keep) Keep->clear();
     return false;
 }
 
+bool ParseScript(std::string_view Text, std::string_view FileName,
+                 std::vector<ScriptCommand>& Commands, std::string& Error) {
+    Commands.clear();
+    return ReadWhole(Text, FileName, &Commands, Error);
+}
+
 bool CheckScript(std::string_view Text, std::string_view FileName, std::string& Error) {
-    ScriptReader Reader = ReadScript(Text);
-    ScriptLine Line;
-    std::string What;
-    while (ReadScriptLine(Reader, Line, What)) {
-    }
-    if (What.empty()) return true;
-    Error = std::string(FileName) + ":" + std::to_string(Reader.Line) + ": " + What;
-    return false;
+    return ReadWhole(Text, FileName, nullptr, Error);
 }
 
 } // namespace dialogkit
