@@ -44,7 +44,7 @@ std::vector<std::string_view> BackendNames() {
 
 } // namespace dialogkit
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(DIALOGKIT_SANITIZED)
 // Sanitizer builds: the program's end runs through exit(), so LeakSanitizer
 // checks it. The system's D-Bus library, which SDL2 loads when it looks for
 // a display, keeps a buffer it never frees; that is no leak of ours. This

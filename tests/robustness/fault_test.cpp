@@ -711,7 +711,7 @@ void Check(const FaultCase& C) {
 // 16 MB more (beside what the program itself takes), and one that does not
 // fit the memory there is gets a refusal, never an abort.
 TEST(Faults, ALargeScriptFitsInASmallMultipleOfItsSizeOrIsRefused) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(DIALOGKIT_SANITIZED)
     GTEST_SKIP() << "a memory limit cannot be set under AddressSanitizer";
 #else
     Scratch S;
