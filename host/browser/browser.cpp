@@ -35,6 +35,9 @@ void dk_yield(int Ms, int Idle);
 void dk_watch_call(int Graphics);
 void dk_watch_video(const uint8_t* Pixels, const uint8_t* Palette, int Top, int Bottom,
                     int Graphics);
+// A console line read begins (1) or ends (0): the page may bring up an
+// on-screen keyboard for it.
+void dk_console_line(int Reading);
 // Writes the screen as a PNG file: 1 when it was written.
 int dk_write_png(const char* Path, const uint8_t* Pixels, const uint8_t* Palette);
 }
@@ -149,12 +152,21 @@ static void BrowserShutdown() {
     Present(true);
 }
 
+// Only the start and end of a read go to the page: the typed characters
+// reach it as the console's echo.
+static void BrowserConsoleLine(const char* Line) {
+    static bool Reading = false;
+    if (Reading == (Line != nullptr)) return;
+    Reading = Line != nullptr;
+    dk_console_line(Reading ? 1 : 0);
+}
+
 static constinit const Backend BrowserTable = {
     .Open = BrowserOpen,
     .Close = BrowserClose,
     .Poll = BrowserPoll,
     .Shutdown = BrowserShutdown,
-    .ConsoleLine = nullptr,
+    .ConsoleLine = BrowserConsoleLine,
 };
 
 // ---- the outside watch (machine/port.h) ----

@@ -59,6 +59,10 @@ mergeInto(LibraryManager.library, {
     dkHost.watchVideo(views.pixels, views.palette, top, bottom, graphics !== 0);
   },
 
+  dk_console_line: function (reading) {
+    dkHost.consoleLine(reading !== 0);
+  },
+
   dk_write_png: function (path, pixels, palette) {
     return dkHost.writePng(UTF8ToString(path), HEAPU8.subarray(pixels, pixels + 640 * 480),
                            HEAPU8.subarray(palette, palette + 48)) ? 1 : 0;

@@ -53,6 +53,7 @@ globalThis.dkHost = {
       }
     };
   },
+  consoleLine() {},
   writePng: png.writeFileNode,
   message(text) {
     fs.writeSync(2, text);

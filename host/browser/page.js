@@ -308,6 +308,12 @@
     case 'text':
       consoleWrite(m.text);
       break;
+    case 'line':
+      // A line read: on a touch screen the on-screen keyboard comes up.
+      $('console-label').textContent = m.reading ? 'Console output (reading a line)' :
+        'Console output';
+      if (m.reading && lastPointerType === 'touch') keyboard.focus({ preventScroll: true });
+      break;
     case 'shot':
       addShot(m.name, m.pixels, m.palette);
       break;
@@ -416,8 +422,10 @@
   const ButtonBits = [0, 2, 1]; // DOM left, middle, right -> driver bits
   const held = new Set();
   canvas.addEventListener('pointermove', pointerAt);
+  let lastPointerType = matchMedia('(pointer: coarse)').matches ? 'touch' : 'mouse';
   canvas.addEventListener('pointerdown', (event) => {
     // A tap is a click; it also brings up the on-screen keyboard.
+    lastPointerType = event.pointerType;
     if (event.pointerType === 'touch') keyboard.focus({ preventScroll: true });
     else canvas.focus();
     if (event.button > 2) return;

@@ -128,6 +128,9 @@ self.dkHost = {
     FS.mkdir(RunFolder);
     for (const name in files) FS.writeFile(RunFolder + '/' + name, files[name]);
   },
+  consoleLine(reading) {
+    post({ type: 'line', reading });
+  },
   // Standard input: a tab has none, so a read finds its end.
   stdin() {
     return null;

@@ -620,6 +620,35 @@ def recorded(chromium, base_url, native_bin, scratch, results):
         chromium.close_page()
 
 
+def touch(chromium, base_url, native_bin, scratch, results):
+    """On a touch screen a tap is a click and brings up the on-screen
+    keyboard: its text reaches the program through the hidden field."""
+    folder = os.path.join(scratch, 'touch')
+    native_run(native_bin, 'dialogdemo', 'wait 100\nclick 100 210\ntype Hi\nshot touch.png\n',
+               folder)
+    chromium.open_page('about:blank')
+    try:
+        chromium.call('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 1})
+        chromium.call('Page.navigate', {'url': '%s/index.html' % base_url})
+        chromium.wait_for('typeof dialogkit == "object" && dialogkit.frames > 0', 'the first frame')
+        page = Page(chromium)
+        page.settle()
+        x, y = page.point(100, 210)
+        for kind in ('touchStart', 'touchEnd'):
+            chromium.call('Input.dispatchTouchEvent', {
+                'type': kind, 'touchPoints': [{'x': x, 'y': y}] if kind == 'touchStart' else []})
+        page.settle()
+        focused = chromium.evaluate('document.activeElement.id')
+        chromium.call('Input.insertText', {'text': 'Hi'})
+        page.settle()
+        results.check('touch: a tap focuses the keyboard field', '' if focused == 'keyboard' else
+                      'focus on %r' % focused)
+        results.check('touch: tap and on-screen keys', compare(
+            page.screen_rgb(), read_png_rgb(os.path.join(folder, 'touch.png'))))
+    finally:
+        chromium.close_page()
+
+
 # ---- the page before and around the program ----
 def first_screen(chromium, base_url, native_bin, scratch, results):
     """Before the program has painted (its code held back here), the canvas
@@ -679,7 +708,8 @@ def one_shot(chromium_path, base_url, scratch, results):
 
 def page_text(chromium, base_url, results):
     """The page says what it is and how to use it, links both programs,
-    lists the host keys, labels the console, and has a favicon."""
+    lists the host keys, labels the console (placeprompt reads a line), and
+    has a favicon."""
     chromium.open_page('%s/index.html?program=placeprompt' % base_url)
     try:
         chromium.wait_for('typeof dialogkit == "object" && dialogkit.frames > 0', 'the first frame')
@@ -690,7 +720,7 @@ def page_text(chromium, base_url, results):
             ' q("#console-label").textContent, q("#console").getAttribute("aria-labelledby"),'
             ' (await fetch(q("link[rel=icon]").href)).status]; })()')
         want = ['dialogkit', ['?program=dialogdemo', '?program=placeprompt'], True, False,
-                'Console output', 'console-label', 200]
+                'Console output (reading a line)', 'console-label', 200]
         results.check('page text, programs, keys, console label, favicon',
                       '' if facts == want else 'page %r, want %r' % (facts, want))
     finally:
@@ -771,6 +801,7 @@ def run_all(chromium, base_url, native_bin, scratch, results):
     refused(chromium, base_url, native_bin, scratch, results)
     loaded_script(chromium, base_url, native_bin, scratch, results)
     recorded(chromium, base_url, native_bin, scratch, results)
+    touch(chromium, base_url, native_bin, scratch, results)
     first_screen(chromium, base_url, native_bin, scratch, results)
     page_text(chromium, base_url, results)
 
