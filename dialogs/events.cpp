@@ -199,7 +199,12 @@ static int Pass(int Only) {
     const int Target = Only != 0 ? Only : TopDialog();
     if (Target == 0 || !KeyPressed()) return 0;
     int Key = static_cast<uint8_t>(ReadKey());
-    if (Key == 0) Key = ExtendedKey + static_cast<uint8_t>(ReadKey());
+    // An extended key's scan code follows its 0; a 0 with nothing after it
+    // is no key, and the pass never waits for one.
+    if (Key == 0) {
+        if (!KeyPressed()) return 0;
+        Key = ExtendedKey + static_cast<uint8_t>(ReadKey());
+    }
     Result = KeyToDialog(Target, Key);
     return Result != 0 ? Result : TakeChange();
 }
@@ -213,6 +218,9 @@ int PollDialogs() {
 
 int RunDialog(int Dialog) {
     if (!DialogRecOf(Dialog)) return 0;
+    // A press still held on another dialog (a drag begun before the run)
+    // is let go: only this dialog answers now.
+    if (Holding != Hold::None && DialogOfHandle(Held) != Dialog) Holding = Hold::None;
     if (RaiseDialog(Dialog)) ShowPicture(Dialog);
     for (;;) {
         const int Result = Pass(Dialog);

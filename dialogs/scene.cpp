@@ -205,21 +205,40 @@ void RepaintPart(int Dialog, Area Part, void (*Draw)(int Dialog, int Handle), in
 }
 
 // Draws one control over its dialog's picture at the dialog's place.
-static void DrawMember(int Dialog, int Handle) {
+// The controls RedrawControl draws, bottom first.
+static std::vector<int> Redrawn;
+
+// Draws them over their dialog's picture at the dialog's place.
+static void DrawMembers(int Dialog, int) {
     const Control* C = Find(Dialog, Kind::Dialog);
-    const Control* M = FindAny(Handle);
-    if (!C || !M) return;
-    const KindInfo& K = KindOf(M->Is);
-    if (K.Draw) K.Draw(*M, C->X1, C->Y1, LookOf(Handle));
+    if (!C) return;
+    for (int Handle : Redrawn)
+        if (const Control* M = FindAny(Handle); M && KindOf(M->Is).Draw)
+            KindOf(M->Is).Draw(*M, C->X1, C->Y1, LookOf(Handle));
 }
 
+// Every kind paints its whole rectangle, so what lies under the control
+// needs nothing; the controls added after it that overlap it lie above it
+// and are drawn again over it, the area grown to hold them.
 void RedrawControl(int Handle) {
     const Control* M = FindAny(Handle);
     if (!M || M->Is == Kind::Dialog) return;
     const Control* D = Find(M->Dialog, Kind::Dialog);
-    if (!D) return;
-    RepaintPart(M->Dialog, {D->X1 + M->X1, D->Y1 + M->Y1, D->X1 + M->X2, D->Y1 + M->Y2}, DrawMember,
-                Handle);
+    const DialogRec* R = DialogRecOf(M->Dialog);
+    if (!D || !R) return;
+    Area Part = {M->X1, M->Y1, M->X2, M->Y2};
+    Redrawn.assign(1, Handle);
+    auto It = std::find(R->Members.begin(), R->Members.end(), Handle);
+    for (It = It == R->Members.end() ? It : It + 1; It != R->Members.end(); ++It) {
+        const Control* Above = FindAny(*It);
+        const Area A = {Above->X1, Above->Y1, Above->X2, Above->Y2};
+        if (Intersect(A, Part).Empty()) continue;
+        Redrawn.push_back(*It);
+        Part = {std::min(Part.X1, A.X1), std::min(Part.Y1, A.Y1), std::max(Part.X2, A.X2),
+                std::max(Part.Y2, A.Y2)};
+    }
+    RepaintPart(M->Dialog, {D->X1 + Part.X1, D->Y1 + Part.Y1, D->X1 + Part.X2, D->Y1 + Part.Y2},
+                DrawMembers, Handle);
 }
 
 void ShowPicture(int Dialog) {

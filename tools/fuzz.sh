@@ -9,7 +9,7 @@
 #   FUZZ_TIME     seconds each target runs (default 60)
 #   FUZZ_WORKERS  fuzzing processes per target, side by side (default 1);
 #                 the executions are the sum over them
-#   FUZZ_TARGETS  the targets to run (default "script driver toolkit")
+#   FUZZ_TARGETS  the targets to run (default "script driver toolkit dialogs")
 #   FUZZ_TIME_<target>, FUZZ_WORKERS_<target>  the same for one target,
 #                 e.g. FUZZ_WORKERS_toolkit=10 for the slowest one
 #
@@ -20,7 +20,7 @@ build=$(cd "${1:-build-fuzz}" && pwd) || exit 1
 root=$(cd "$(dirname "$0")/.." && pwd)
 time_each=${FUZZ_TIME:-60}
 workers=${FUZZ_WORKERS:-1}
-targets=${FUZZ_TARGETS:-script driver toolkit}
+targets=${FUZZ_TARGETS:-script driver toolkit dialogs}
 
 # A setting for one target, else the general one.
 setting() {

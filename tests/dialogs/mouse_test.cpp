@@ -137,3 +137,22 @@ TEST_F(DialogsTest, TheMachineKnowsWhereButtonsAndCloseBoxesAre) {
     EXPECT_FALSE(FindControl("Save", Found));
     EXPECT_FALSE(FindControl("Second", Found));
 }
+
+// Controls that overlap: one drawn again leaves those added after it on top,
+// as a full repaint draws them; a drag held into a modal run is let go.
+TEST_F(DialogsTest, OverlapsAndHoldsStayAsTheSceneHasThem) {
+    int D = OpenDialog(50, 50, 450, 300, "Overlap");
+    int Label = AddLabel(D, 20, 36, "Name"); // reaches to the client area's right edge
+    int Field = AddField(D, 100, 300, 30, 20);
+    AddButton(D, 120, 40, 200, 70, "Over"); // over the field
+    SetLabelText(Label, "Your name");
+    SetFieldText(Field, "typed under the button");
+    EXPECT_EQ(CaptureScreen(), Redrawn());
+    // A title-bar drag still held when a message box runs.
+    At(200, 60, 1);
+    At(150, 40, 1);
+    PlayPointer({{150, 40, 1, 5}, {10, 10, 1, 5}, {10, 10, 0, 1}});
+    TestPushKeys("\r");
+    EXPECT_EQ(MessageBox("Note", "Text", "Okay"), 1);
+    EXPECT_EQ(CaptureScreen(), Redrawn());
+}

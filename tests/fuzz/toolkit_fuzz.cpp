@@ -21,67 +21,21 @@
 #include <cstring>
 #include <string>
 
-#include "graphics/driver.h"
 #include "dialogkit/graph.h"
 #include "dialogkit/intr.h"
 #include "dialogkit/keyboard.h"
+#include "dialogkit/mouse.h"
+#include "dialogkit/toolkit.h"
+#include "graphics/driver.h"
 #include "machine/testing.h"
 #include "machine/video.h"
-#include "dialogkit/mouse.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/fuzz/fuzz_mouse.h"
 #include "tests/fuzz/fuzz_screen.h"
 #include "toolkit/internal.h"
-#include "dialogkit/toolkit.h"
 
 // The internals the tests reach live in namespace dialogkit.
 using namespace dialogkit;
-
-// ---- the scripted mouse driver on interrupt 33h ----
-// One state of the pointer, reported for Reads position reads in a row.
-struct PointerState {
-    uint16_t X, Y, Mask;
-    int Reads;
-};
-constexpr int MaxStates = 16;
-static PointerState States[MaxStates];
-static int StateCount = 0, StatePos = 0, StateReads = 0;
-static uint16_t LastX = 0, LastY = 0;
-static int Counter = -1; // visibility: the pointer shows at 0, never above
-// Position reads of one input; far beyond what the script can ask for.
-static long Reads = 0;
-constexpr long ReadLimit = 1000000;
-
-static void ScriptedDriver(Registers& Regs) {
-    switch (Regs.AX) {
-    case 0:
-        Counter = -1;
-        Regs.AX = 0xFFFF;
-        Regs.BX = 3;
-        break;
-    case 1:
-        if (Counter < 0) ++Counter;
-        break;
-    case 2:
-        --Counter;
-        break;
-    case 3:
-        FUZZ_CHECK(++Reads < ReadLimit, Reads);
-        if (StatePos < StateCount) {
-            const PointerState& S = States[StatePos];
-            LastX = S.X;
-            LastY = S.Y;
-            Regs.BX = S.Mask;
-            if (++StateReads >= S.Reads) ++StatePos, StateReads = 0;
-        } else {
-            Regs.BX = 0;
-        }
-        Regs.CX = LastX;
-        Regs.DX = LastY;
-        break;
-    default: // ranges, text pointer and ratio: stored by real drivers, not needed here
-        break;
-    }
-}
 
 // ---- what the target wrote by hand ----
 // State values other than 0 and 1 written into the button table.
@@ -99,7 +53,7 @@ static void StartOnce() {
     TestMachineReset();
     TestSetHeap(64u << 20);
     GraphicsDefaults();
-    SetIntVec(0x33, ScriptedDriver);
+    InstallScriptedMouse();
     InitMouse();
     uint8_t Rgb[16][3];
     if (LoadDriverFile(std::string(DIALOGKIT_BIN_DIR) + "/vga16.drv", Rgb) != GraphOk) {
@@ -129,10 +83,8 @@ static void ResetToolkit() {
     SetTextStyle(DefaultFont, HorizDir, 1);
     SetTextJustify(LeftText, TopText);
     while (KeyPressed()) ReadKey();
-    StateCount = StatePos = StateReads = 0;
-    LastX = LastY = 0;
-    Reads = 0;
-    FUZZ_CHECK(Counter == 0, Counter);
+    ClearMouseScript();
+    FUZZ_CHECK(MouseCounter() == 0, MouseCounter());
 }
 
 // The text field's Text, or "" while it has none.
@@ -149,7 +101,7 @@ static std::string FieldText() {
 // before the call.
 static void CheckAfterCall(int16_t WindowsBefore, int16_t ButtonsBefore, bool Pass,
                            const std::string& TextBefore) {
-    FUZZ_CHECK(Counter == 0, Counter);
+    FUZZ_CHECK(MouseCounter() == 0, MouseCounter());
     FUZZ_CHECK(WindowCount >= WindowFloor, WindowCount);
     WindowFloor = WindowCount;
     if (Pass) {
@@ -180,19 +132,7 @@ static void CheckAfterCall(int16_t WindowsBefore, int16_t ButtonsBefore, bool Pa
 
 // A mouse script for one event pass, and keys that end with Enter.
 static void ScriptPass(FuzzInput& In) {
-    StateCount = In.Byte() % (MaxStates + 1);
-    for (int I = 0; I < StateCount; ++I) {
-        PointerState& S = States[I];
-        // Often a spot inside a small window or button near the origin,
-        // where a press is answered; sometimes any 16-bit position.
-        const uint8_t Kind = In.Byte();
-        S.X = Kind & 0x80 ? In.Word() : static_cast<uint16_t>(In.Byte() * 3);
-        S.Y = Kind & 0x40 ? In.Word() : static_cast<uint16_t>(In.Byte() * 2);
-        const uint8_t Mask = In.Byte();
-        S.Mask = Mask < 0xA0 ? 1 : Mask & 7; // mostly the left button alone
-        S.Reads = 1 + In.Byte() % 48;
-    }
-    StatePos = StateReads = 0;
+    ScriptMouse(In);
     while (KeyPressed()) ReadKey();
     std::string Keys;
     const int KeyCount = In.Byte() % 64; // with the Enter, 64: what the buffer holds

@@ -1,0 +1,202 @@
+// dialogs_fuzz.cpp - random sequences of the dialogs layer's calls: dialogs
+// opened, closed and moved, controls added with coordinates up to the
+// 16-bit extremes, texts past any box, capacities and handles of every
+// kind (open, closed, of another kind, negative, huge), passes with a
+// scripted mouse and keys, message boxes, full redraws.
+//
+// After every call the target checks:
+//   - the mouse driver's visibility counter is back where it was;
+//   - every open control belongs to an open dialog and lies in its client
+//     area; a field holds no more than its capacity; the top dialog is open;
+// and at the end of each input that every pixel is a colour 0 to 15 and
+// the screen is what RedrawDialogs paints from the scene. ASan and UBSan
+// watch every read and write of the tables, the pictures and the screen.
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialogkit/dialogs.h"
+#include "dialogkit/graph.h"
+#include "dialogkit/keyboard.h"
+#include "dialogkit/mouse.h"
+#include "dialogkit/toolkit.h"
+#include "dialogs/layer.h"
+#include "graphics/driver.h"
+#include "machine/testing.h"
+#include "machine/video.h"
+#include "tests/fuzz/fuzz_input.h"
+#include "tests/fuzz/fuzz_mouse.h"
+#include "tests/fuzz/fuzz_screen.h"
+
+using namespace dialogkit;
+
+constexpr int Handles = MaxDialogs + MaxDialogControls;
+
+static void StartOnce() {
+    static bool Started = false;
+    if (Started) return;
+    Started = true;
+    TestMachineReset();
+    TestSetHeap(64u << 20);
+    GraphicsDefaults();
+    InstallScriptedMouse();
+    InitMouse();
+    uint8_t Rgb[16][3];
+    if (LoadDriverFile(std::string(DIALOGKIT_BIN_DIR) + "/vga16.drv", Rgb) != GraphOk) {
+        std::fprintf(stderr, "fuzz: no usable driver file in %s\n", DIALOGKIT_BIN_DIR);
+        std::abort();
+    }
+    ToolkitDriverPath = DIALOGKIT_BIN_DIR;
+    InitToolkit();
+    FUZZ_CHECK(VideoGraphicsMode(), 0);
+}
+
+// Every input starts with no dialog open, the left button up, no keys.
+static void ResetLayer() {
+    ClearMouseScript();
+    while (KeyPressed()) ReadKey();
+    PollDialogs(); // the release of a hold left by the last input
+    while (int Top = TopDialog()) CloseDialog(Top);
+    RedrawDialogs();
+    FUZZ_CHECK(MouseCounter() == 0, MouseCounter());
+}
+
+// A handle: mostly a small one (open or not), sometimes anything.
+static int PickHandle(FuzzInput& In) {
+    const uint8_t Kind = In.Byte();
+    if (Kind < 0xC0) return Kind % 48 - 2;
+    if (Kind < 0xF0) return In.Word();
+    const int Extremes[] = {INT_MIN, INT_MAX, -1, Handles, Handles + 1};
+    return Extremes[Kind % 5];
+}
+
+static int PickSize(FuzzInput& In) {
+    const uint8_t Kind = In.Byte();
+    if (Kind < 0xE0) return Kind % 64;
+    const int Extremes[] = {0, -1, INT_MIN, INT_MAX, MaxFieldCapacity, MaxFieldCapacity + 1};
+    return Extremes[Kind % 6];
+}
+
+// Keys for a pass or a message box; a message box's end with Escape.
+static void PushKeys(FuzzInput& In, bool EndWithEscape) {
+    std::string Keys;
+    const int Count = In.Byte() % 40;
+    for (int I = 0; I < Count; ++I) Keys += static_cast<char>(In.Byte());
+    if (EndWithEscape) Keys += std::string(8, '\x1b');
+    TestPushKeys(Keys);
+}
+
+static void CheckAfterCall() {
+    FUZZ_CHECK(MouseCounter() == 0, MouseCounter());
+    const int Top = TopDialog();
+    FUZZ_CHECK(Top == 0 || Find(Top, Kind::Dialog) != nullptr, Top);
+    for (int H = 1; H <= Handles; ++H) {
+        const Control* C = FindAny(H);
+        if (!C || C->Is == Kind::Dialog) continue;
+        FUZZ_CHECK(Find(C->Dialog, Kind::Dialog) != nullptr, H);
+        FUZZ_CHECK(FitsClient(C->Dialog, C->X1, C->Y1, C->X2, C->Y2), H);
+        if (C->Is == Kind::Field) FUZZ_CHECK(int(C->Text.size()) <= C->Capacity, H);
+    }
+}
+
+constexpr int MaxCalls = 48;
+constexpr uint32_t DrawBudget = 3000;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
+    StartOnce();
+    ResetLayer();
+    FuzzInput In(Data, Size);
+    const uint32_t DrawnBefore = VideoChangeCount();
+    for (int Call = 0; Call < MaxCalls && !In.Empty(); ++Call) {
+        if (VideoChangeCount() - DrawnBefore > DrawBudget) break;
+        switch (In.Byte() % 16) {
+        case 0:
+        case 1: {
+            const int16_t X1 = In.Coordinate(), Y1 = In.Coordinate();
+            const int16_t X2 = In.Coordinate(), Y2 = In.Coordinate();
+            const int D = OpenDialog(X1, Y1, X2, Y2, In.Text());
+            FUZZ_CHECK(D == 0 || Find(D, Kind::Dialog) != nullptr, D);
+            break;
+        }
+        case 2:
+            CloseDialog(PickHandle(In));
+            break;
+        case 3: {
+            const int D = PickHandle(In);
+            const int16_t X = In.Coordinate(), Y = In.Coordinate();
+            MoveDialog(D, X, Y);
+            break;
+        }
+        case 4:
+        case 5: {
+            const int D = PickHandle(In);
+            const int16_t X1 = In.Coordinate(), Y1 = In.Coordinate();
+            const int16_t X2 = In.Coordinate(), Y2 = In.Coordinate();
+            AddButton(D, X1, Y1, X2, Y2, In.Text());
+            break;
+        }
+        case 6: {
+            const int D = PickHandle(In);
+            const int16_t X = In.Coordinate(), Y = In.Coordinate();
+            AddLabel(D, X, Y, In.Text());
+            break;
+        }
+        case 7: {
+            const int D = PickHandle(In);
+            const int16_t X1 = In.Coordinate(), X2 = In.Coordinate(), Y = In.Coordinate();
+            AddField(D, X1, X2, Y, PickSize(In));
+            break;
+        }
+        case 8: {
+            const int H = PickHandle(In);
+            const std::string Text = In.Text();
+            SetFieldText(H, Text);
+            SetLabelText(H, Text);
+            break;
+        }
+        case 9: {
+            const int A = PickHandle(In), B = PickHandle(In);
+            const uint8_t What = In.Byte() % 3;
+            if (What == 0) FocusControl(A);
+            if (What == 1) SetDefaultButton(A, B);
+            if (What == 2) SetCancelButton(A, B);
+            break;
+        }
+        case 10:
+            RedrawDialogs();
+            break;
+        case 11: {
+            const std::string Title = In.Text(), Text = In.Text(), Buttons = In.Text();
+            ScriptMouse(In);
+            PushKeys(In, true);
+            const int Answer = MessageBox(Title, Text, Buttons);
+            FUZZ_CHECK(Answer >= 0 && Answer <= 8, Answer);
+            while (KeyPressed()) ReadKey();
+            break;
+        }
+        default: {
+            ScriptMouse(In);
+            PushKeys(In, false);
+            const int Passes = 1 + In.Byte() % 64;
+            for (int P = 0; P < Passes; ++P) {
+                const int Got = PollDialogs();
+                FUZZ_CHECK(Got >= 0 && Got <= Handles, Got);
+            }
+            break;
+        }
+        }
+        CheckAfterCall();
+    }
+    FUZZ_CHECK(ScreenHoldsColoursOnly(), 0);
+    // The screen is the scene, whatever the calls did.
+    std::vector<uint8_t> Now(VideoFramebuffer(), VideoFramebuffer() + ScreenWidth * ScreenHeight);
+    RedrawDialogs();
+    long First = -1; // the first pixel that differs, y * 640 + x
+    for (size_t I = 0; I < Now.size() && First < 0; ++I)
+        if (Now[I] != VideoFramebuffer()[I]) First = long(I);
+    FUZZ_CHECK(First < 0, First);
+    FUZZ_CHECK(MouseCounter() == 0, MouseCounter());
+    return 0;
+}
