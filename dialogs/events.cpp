@@ -83,6 +83,10 @@ static int TakeChange() {
 static int LastHandle = 0, LastWhere = 0;
 static uint64_t LastTime = 0;
 
+uint64_t VirtualMs() {
+    return ClockNow();
+}
+
 bool DoubleClick(int Handle, int Where) {
     const uint64_t Now = ClockNow();
     const bool Double =

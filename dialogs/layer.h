@@ -44,9 +44,10 @@ struct Control {
     int Group = 0;
     // A list's items, its choice (from 1, 0 for none), the item at the top
     // of its view (from 0), and the part of its scroll bar the pointer holds
-    // with where the thumb was taken.
+    // with where the thumb was taken and when a held arrow steps again.
     std::vector<std::string> Items;
     int Choice = 0, First = 0, Part = 0, Grip = 0;
+    uint64_t RepeatAt = 0;
 };
 
 // ---- keys ----
@@ -164,6 +165,8 @@ void NoteChange(int Handle);
 // are exact; a third press starts again.
 constexpr uint64_t DoubleClickMs = 400;
 bool DoubleClick(int Handle, int Where);
+// The machine's virtual clock in milliseconds, for what repeats while held.
+uint64_t VirtualMs();
 // The dialog's default button pressed (a double click), when it has an
 // enabled one: the pass answers the button.
 void PressDefault(int Dialog);

@@ -19,6 +19,9 @@ namespace dialogkit {
 constexpr int RowHeight = 10, RowTop = 2, TextLeft = 4, BarWidth = 16, ArrowHeight = 16,
               LeastThumb = 10;
 enum Part { NoPart, UpArrow, DownArrow, Thumb, Track };
+// A held arrow or track steps again after RepeatDelay ms, then every
+// RepeatEvery ms, while the pointer stays on it.
+constexpr uint64_t RepeatDelay = 400, RepeatEvery = 50;
 
 static int Count(const Control& C) {
     return static_cast<int>(C.Items.size());
@@ -141,15 +144,21 @@ static Part PartAt(const Control& C, int X, int Y) {
     return Y < B.Thumb1 || Y > B.Thumb2 ? Track : Thumb;
 }
 
+// One step of an arrow or the track at Y, towards the pointer.
+static void Step(Control& C, Part P, int Y) {
+    if (P == UpArrow || P == DownArrow) C.First += P == UpArrow ? -1 : 1;
+    if (P == Track) C.First += Y < BarOf(C).Thumb1 ? -Rows(C) : Rows(C);
+    Settle(C, false);
+}
+
 static bool PressListBox(int Handle, Control& C, int X, int Y) {
     const Part P = PartAt(C, X, Y);
     switch (P) {
     case UpArrow:
     case DownArrow:
-        C.First += P == UpArrow ? -1 : 1;
-        break;
     case Track:
-        C.First += Y < BarOf(C).Thumb1 ? -Rows(C) : Rows(C);
+        Step(C, P, Y);
+        C.RepeatAt = VirtualMs() + RepeatDelay;
         break;
     case Thumb:
         C.Grip = Y - BarOf(C).Thumb1;
@@ -163,14 +172,22 @@ static bool PressListBox(int Handle, Control& C, int X, int Y) {
         return false;
     }
     }
-    Settle(C, false);
     C.Part = P;
     return true; // the bar's part held until the release
 }
 
-// The thumb follows the pointer, the view with it.
-static bool DragListBox(int, Control& C, int, int Y) {
-    if (C.Part != Thumb) return false;
+// The thumb follows the pointer, the view with it; a held arrow or track
+// steps again in its time while the pointer is on it.
+static bool DragListBox(int, Control& C, int X, int Y) {
+    if (C.Part == NoPart) return false;
+    if (C.Part != Thumb) {
+        const int Was = C.First;
+        if (PartAt(C, X, Y) == C.Part && VirtualMs() >= C.RepeatAt) {
+            Step(C, Part(C.Part), Y);
+            C.RepeatAt = VirtualMs() + RepeatEvery;
+        }
+        return C.First != Was;
+    }
     const BarRows B = BarOf(C);
     const int Room = (B.Track2 - B.Track1 + 1) - (B.Thumb2 - B.Thumb1 + 1);
     const int Was = C.First;

@@ -1,6 +1,6 @@
 // report.cpp - what the layer tells the machine: where its close boxes,
-// buttons, check boxes and radio buttons are and what they are called, for a script's `press CAPTION` and
-// the recorder. Ids are handles; a dialog's own handle names its close box.
+// buttons, check boxes and radio buttons are and what they are called, for a script's `press
+// CAPTION` and the recorder. Ids are handles; a dialog's own handle names its close box.
 #include "dialogs/scene.h"
 #include "machine/controls.h"
 

@@ -172,6 +172,39 @@ TEST_F(ListBoxTest, TheScrollBarScrollsTheView) {
     EXPECT_EQ(ThumbRows(), std::make_pair(326 - 9, 326));
 }
 
+// A held arrow steps again after 400 virtual milliseconds, then every 50,
+// while the pointer stays on it; the held track pages until the thumb
+// reaches the pointer.
+TEST_F(ListBoxTest, AHeldArrowOrTrackRepeats) {
+    Fill(200);
+    At(310, 335, 1); // the down arrow
+    EXPECT_EQ(L().First, 1);
+    At(310, 335, 1);
+    EXPECT_EQ(L().First, 1); // not yet
+    ClockAdvanceTo(ClockNow() + 400);
+    At(310, 335, 1);
+    EXPECT_EQ(L().First, 2);
+    ClockAdvanceTo(ClockNow() + 50);
+    At(310, 335, 1);
+    EXPECT_EQ(L().First, 3);
+    ClockAdvanceTo(ClockNow() + 50);
+    At(200, 200, 1); // off the arrow: no step
+    EXPECT_EQ(L().First, 3);
+    At(200, 200, 0);
+    At(310, 250, 1); // the track below the thumb: a page at the press
+    EXPECT_EQ(L().First, 23);
+    for (int i = 0; i < 20; ++i) {
+        ClockAdvanceTo(ClockNow() + 400);
+        At(310, 250, 1);
+    }
+    At(310, 250, 0);
+    const auto Thumb = ThumbRows();
+    EXPECT_LE(Thumb.first, 250); // the thumb stopped under the pointer
+    EXPECT_GE(Thumb.second, 250);
+    EXPECT_LT(L().First, 180);
+    EXPECT_EQ(CaptureScreen(), Redrawn());
+}
+
 // 32,767 items and no more; the last in view after End; an item of any
 // length is cut to its row and the scroll bar, nothing drawn outside the
 // list; the items are copies.

@@ -75,10 +75,10 @@ void SetChecked(int Control, bool On);
 // A list box: rows of text in the toolkit's box, the chosen one
 // highlighted, a vertical scroll bar inside its right edge once the items do
 // not fit (arrows, a thumb sized to the share in view, a press in the track
-// for a page, the thumb dragged). Up, Down, PageUp, PageDown, Home, End and
-// a letter (the next item starting with it) move the choice, the view
-// following it; a double click on an item (two presses within 400 ms) or
-// Enter presses the default button. At least 41 x 45 pixels.
+// for a page, the thumb dragged; a held arrow or track repeats). Up, Down, PageUp, PageDown, Home,
+// End and a letter (the next item starting with it) move the choice, the view following it; a
+// double click on an item (two presses within 400 ms) or Enter presses the default button. At least
+// 41 x 45 pixels.
 int AddListBox(int Dialog, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
 // Appends an item (its text copied, cut to the row when drawn); up to
 // MaxListItems, more are ignored.
