@@ -92,6 +92,13 @@ TEST_F(RadioTest, SetCheckedChoosesWithoutAReport) {
     const std::string Want = "dialogs chosen " + std::to_string(Colour[0]) + " \"Red\"";
     EXPECT_NE(TestTrace().find(Want), std::string::npos) << TestTrace();
     TestTraceStop();
+    // A radio button added to a group whose others are greyed is not its
+    // first: the group keeps one chosen.
+    EnableControl(Size[0], false);
+    EnableControl(Size[1], false);
+    const int Third = AddRadioButton(D, 200, 110, "Huge", 0);
+    EXPECT_FALSE(IsChecked(Third));
+    EXPECT_TRUE(IsChecked(Size[0]));
     EXPECT_EQ(AddRadioButton(0, 20, 40, "x", 1), 0);
     EXPECT_EQ(AddRadioButton(D, 20, 250, "x", 1), 0); // below the client area
     EXPECT_EQ(CaptureScreen(), Redrawn());
