@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""layout_checks.py - the page test's checks of the page around the program:
+the still before the program paints, a one-shot screenshot and virtual time,
+the page's text and favicon, and every screen column and row k device pixels
+at device pixel ratios 1 to 3."""
+import base64
+import os
+import subprocess
+import time
+
+from pagekit import HERE, Chromium, Page, native_run
+from pictures import HEIGHT, WIDTH, compare, read_png_any, read_png_rgb
+
+
+def first_screen(chromium, base_url, native_bin, scratch, results):
+    """Before the program has painted (its code held back here), the canvas
+    shows the program's first screen, as the native start-up paints it."""
+    folder = os.path.join(scratch, 'start')
+    native_run(native_bin, 'dialogdemo', open(os.path.join(HERE, '..', 'start.script')).read(),
+               folder)
+    target = chromium.call('Target.createTarget', {'url': 'about:blank'}, session=False)
+    chromium.session = chromium.call('Target.attachToTarget', {'targetId': target['targetId'],
+                                                               'flatten': True},
+                                     session=False)['sessionId']
+    chromium.target = target['targetId']
+    try:
+        chromium.call('Fetch.enable', {'patterns': [{'urlPattern': '*/dialogdemo.js'}]})
+        chromium.call('Page.enable')
+        chromium.call('Page.navigate', {'url': '%s/index.html?DIALOGKIT_SCALE=1' % base_url})
+        chromium.wait_for('typeof dialogkit == "object" && (() => { const i = new Image(); '
+                          'i.src = "dialogdemo-start.png"; return i.complete; })()',
+                          'the still of the first screen')
+        time.sleep(0.2)
+        frames = chromium.evaluate('dialogkit.frames')
+        box = chromium.evaluate('(() => { const b = document.getElementById("screen")'
+                                '.getBoundingClientRect(); return [b.left + scrollX, b.top + scrollY];'
+                                ' })()')
+        shot = chromium.call('Page.captureScreenshot', {'format': 'png', 'clip': {
+            'x': box[0], 'y': box[1], 'width': WIDTH, 'height': HEIGHT, 'scale': 1}})
+        width, height, rows = read_png_any(base64.b64decode(shot['data']))
+        results.check('first screen: shown before the program paints',
+                      'the program painted already' if frames else
+                      'screenshot %dx%d' % (width, height) if (width, height) != (WIDTH, HEIGHT)
+                      else compare(b''.join(rows), read_png_rgb(os.path.join(folder, 'end.png'))))
+    finally:
+        chromium.close_page()
+
+
+def one_shot(chromium_path, base_url, scratch, results):
+    """What a crawler or a one-shot screenshot gets: not a black screen;
+    and under virtual time no false busy notice."""
+    shot = os.path.join(scratch, 'one-shot.png')
+    base = [chromium_path, '--headless=new', '--disable-gpu', '--no-first-run',
+            '--user-data-dir=' + os.path.join(scratch, 'profile-one-shot'), '--window-size=700,760']
+    if hasattr(os, 'geteuid') and os.geteuid() == 0:
+        base.insert(1, '--no-sandbox')
+    subprocess.run(base + ['--screenshot=' + shot, base_url + '/index.html'],
+                   capture_output=True, timeout=60)
+    width, height, rows = read_png_any(open(shot, 'rb').read())
+    blue = sum(row.count(b'\x00\x00\xaa') for row in rows[:height])
+    results.check('one-shot screenshot: the screen, not black',
+                  '' if blue > WIDTH * HEIGHT // 4 else 'only %d desktop pixels' % blue)
+    dom = subprocess.run(base + ['--virtual-time-budget=6000', '--dump-dom',
+                                 base_url + '/index.html'], capture_output=True, timeout=90)
+    text = dom.stdout.decode('utf-8', 'replace')
+    watch = text[text.find('id="watch"'):][:200]
+    results.check('virtual time: no busy notice',
+                  '' if 'id="watch"></span>' in text else 'watch: %r' % watch)
+
+
+def page_text(chromium, base_url, results):
+    """The page says what it is and how to use it, links both programs,
+    lists the host keys, labels the console (placeprompt reads a line), and
+    has a favicon."""
+    chromium.open_page('%s/index.html?program=placeprompt' % base_url)
+    try:
+        chromium.wait_for('typeof dialogkit == "object" && dialogkit.frames > 0', 'the first frame')
+        facts = chromium.evaluate(
+            '(async () => { const q = (s) => document.querySelector(s); return [q("h1").textContent,'
+            ' [...document.querySelectorAll("nav a")].map((a) => a.getAttribute("href")),'
+            ' q("#keys-help").textContent.includes("Alt+Enter"), q("#howto-placeprompt").hidden,'
+            ' q("#console-label").textContent, q("#console").getAttribute("aria-labelledby"),'
+            ' (await fetch(q("link[rel=icon]").href)).status]; })()')
+        want = ['dialogkit', ['?program=dialogdemo', '?program=placeprompt'], True, False,
+                'Console output (reading a line)', 'console-label', 200]
+        results.check('page text, programs, keys, console label, favicon',
+                      '' if facts == want else 'page %r, want %r' % (facts, want))
+    finally:
+        chromium.close_page()
+
+
+PAINT_CHECKS = ('(() => { const g = document.getElementById("screen").getContext("2d"); '
+                'const d = g.createImageData(640, 480); for (let y = 0; y < 480; y++) '
+                'for (let x = 0; x < 640; x++) { const o = (y * 640 + x) * 4, on = (x + y) & 1; '
+                'd.data[o] = on ? 255 : 0; d.data[o + 1] = on ? 0 : 255; d.data[o + 2] = 0; '
+                'd.data[o + 3] = 255; } g.putImageData(d, 0, 0); '
+                'const b = document.getElementById("screen").getBoundingClientRect(); '
+                'return [b.left + scrollX, b.top + scrollY, b.width, b.height, dialogkit.scale, '
+                'devicePixelRatio]; })()')
+
+
+def runs_of(line):
+    """Lengths of the runs of the two check colours across a line of RGB
+    bytes, and whether anything else (a blend) lies between them."""
+    runs, last, mixed = [], None, False
+    for i in range(0, len(line), 3):
+        px = line[i:i + 3]
+        if px not in (b'\xff\x00\x00', b'\x00\xff\x00'):
+            if last is not None:
+                mixed = mixed or i < len(line) - 3 * 8
+            continue
+        if px == last:
+            runs[-1] += 1
+        else:
+            runs.append(1)
+            last = px
+    return runs, mixed
+
+
+def ratios(chromium_path, base_url, scratch, results):
+    """At device pixel ratios 1, 1.25, 1.5, 2 and 3 every screen column and
+    row is exactly k device pixels, for a whole k."""
+    for ratio in ('1', '1.25', '1.5', '2', '3'):
+        c = Chromium(chromium_path, os.path.join(scratch, 'profile-' + ratio),
+                     ['--force-device-scale-factor=' + ratio], window='800,700')
+        try:
+            c.open_page('%s/index.html?program=dialogdemo' % base_url)
+            c.wait_for('typeof dialogkit == "object" && dialogkit.frames > 0', 'the first frame')
+            Page(c).settle()
+            left, top, width, height, k, dpr = c.evaluate(PAINT_CHECKS)
+            problems = []
+            for name, clip, line_of in (
+                    ('columns', {'x': left - 2, 'y': top + height / 2, 'width': width + 4,
+                                 'height': 1}, lambda rows: rows[0]),
+                    ('rows', {'x': left + width / 2, 'y': top - 2, 'width': 1, 'height': height + 4},
+                     lambda rows: b''.join(r[0:3] for r in rows))):
+                clip['scale'] = 1
+                shot = c.call('Page.captureScreenshot', {'format': 'png', 'clip': clip,
+                                                         'captureBeyondViewport': False})
+                _, _, rows = read_png_any(base64.b64decode(shot['data']))
+                runs, mixed = runs_of(line_of(rows))
+                count = WIDTH if name == 'columns' else HEIGHT
+                if len(runs) != count or set(runs) != {k} or mixed:
+                    problems.append('%s: %d runs of %s device pixels%s' % (
+                        name, len(runs), sorted(set(runs)), ', blended' if mixed else ''))
+            results.check('ratio %s: k = %d, every column and row %d device pixels' %
+                          (ratio, k, k), '; '.join(problems) if problems else
+                          '' if abs(width * dpr - k * WIDTH) < 0.01 else
+                          'canvas %.3f CSS px at ratio %s' % (width, dpr))
+        finally:
+            c.close()
