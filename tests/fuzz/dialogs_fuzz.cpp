@@ -1,13 +1,16 @@
 // dialogs_fuzz.cpp - random sequences of the dialogs layer's calls: dialogs
-// opened, closed and moved, controls added with coordinates up to the
-// 16-bit extremes, texts past any box, capacities and handles of every
-// kind (open, closed, of another kind, negative, huge), passes with a
-// scripted mouse and keys, message boxes, full redraws.
+// opened, closed and moved, controls of every kind added with coordinates
+// up to the 16-bit extremes, list items, marks set, controls greyed, texts
+// past any box, capacities and handles of every kind (open, closed, of
+// another kind, negative, huge), passes with a scripted mouse and keys,
+// message boxes, full redraws.
 //
 // After every call the target checks:
 //   - the mouse driver's visibility counter is back where it was;
 //   - every open control belongs to an open dialog and lies in its client
-//     area; a field holds no more than its capacity; the top dialog is open;
+//     area; a field holds no more than its capacity; a list's choice is one
+//     of its items and its view on them; a radio group has at most one
+//     chosen; the top dialog is open;
 // and at the end of each input that every pixel is a colour 0 to 15 and
 // the screen is what RedrawDialogs paints from the scene. ASan and UBSan
 // watch every read and write of the tables, the pictures and the screen.
@@ -98,6 +101,57 @@ static void CheckAfterCall() {
         FUZZ_CHECK(Find(C->Dialog, Kind::Dialog) != nullptr, H);
         FUZZ_CHECK(FitsClient(C->Dialog, C->X1, C->Y1, C->X2, C->Y2), H);
         if (C->Is == Kind::Field) FUZZ_CHECK(int(C->Text.size()) <= C->Capacity, H);
+        const int Items = int(C->Items.size());
+        FUZZ_CHECK(Items <= MaxListItems, H);
+        FUZZ_CHECK(C->Choice >= 0 && C->Choice <= Items, H);
+        FUZZ_CHECK(C->First >= 0 && (C->First == 0 || C->First < Items), H);
+        if (C->Is != Kind::RadioButton || !C->On) continue;
+        for (int Other = H + 1; Other <= Handles; ++Other) {
+            const Control* O = Find(Other, Kind::RadioButton);
+            FUZZ_CHECK(!O || O->Dialog != C->Dialog || O->Group != C->Group || !O->On, Other);
+        }
+    }
+}
+
+// The calls of check boxes, radio buttons, lists and greyed controls.
+static void CallControls(FuzzInput& In) {
+    const int H = PickHandle(In);
+    switch (In.Byte() % 7) {
+    case 0: {
+        const int16_t X = In.Coordinate(), Y = In.Coordinate();
+        AddCheckBox(H, X, Y, In.Text());
+        break;
+    }
+    case 1: {
+        const int16_t X = In.Coordinate(), Y = In.Coordinate();
+        AddRadioButton(H, X, Y, In.Text(), In.Byte() % 3);
+        break;
+    }
+    case 2: {
+        const int16_t X1 = In.Coordinate(), Y1 = In.Coordinate();
+        const int16_t X2 = In.Coordinate(), Y2 = In.Coordinate();
+        AddListBox(H, X1, Y1, X2, Y2);
+        break;
+    }
+    case 3: {
+        const int Count = In.Byte() % 40;
+        for (int I = 0; I < Count; ++I) AddListItem(H, In.Text());
+        break;
+    }
+    case 4: {
+        const int Item = PickSize(In);
+        if (In.Byte() % 4 == 0) ClearList(H);
+        SetListSelection(H, Item);
+        const int Chosen = ListSelection(H);
+        FUZZ_CHECK(Chosen >= 0 && Chosen <= ListItemCount(H), Chosen);
+        break;
+    }
+    case 5:
+        SetChecked(H, In.Byte() % 2 == 0);
+        break;
+    default:
+        EnableControl(H, In.Byte() % 2 == 0);
+        break;
     }
 }
 
@@ -176,6 +230,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
             while (KeyPressed()) ReadKey();
             break;
         }
+        case 15:
+            CallControls(In);
+            break;
         default: {
             ScriptMouse(In);
             PushKeys(In, false);
