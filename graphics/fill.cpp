@@ -1,9 +1,7 @@
 // fill.cpp - FloodFill: the 4-connected area of non-border pixels around a
 // seed, painted by runs (fill_runs.cpp) or by row masks (fill_masks.cpp) as
-// the seed's row suggests.
+// the rows at the seed suggest.
 #include "graphics/fill.h"
-
-#include <cstring>
 
 #include "dialogkit/graph.h"
 #include "graphics/graph_state.h"
@@ -12,26 +10,47 @@
 using namespace dialogkit;
 
 namespace dialogkit {
-// The runs of border pixels in a row: its border pixels whose left
-// neighbour is none, counted a mask word (64 pixels) at a time.
-static int BorderRuns(const uint8_t* Row, uint8_t Border) {
-    uint64_t Open[MaskWords];
-    RowOpenBits(Row, Border, Open);
+// The set bits of a word, in a few plain steps: the processor's own count
+// is not in the portable instruction set, and the library's takes a call.
+static inline int CountBits(uint64_t X) {
+    X -= (X >> 1) & 0x5555555555555555ULL;
+    X = (X & 0x3333333333333333ULL) + ((X >> 2) & 0x3333333333333333ULL);
+    X = (X + (X >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((X * 0x0101010101010101ULL) >> 56);
+}
+
+// The runs of border pixels in the open bits of a row: its border pixels
+// whose left neighbour is none, counted a mask word (64 pixels) at a time.
+static int BorderRuns(const uint64_t (&Open)[MaskWords]) {
     int Runs = 0;
     uint64_t LeftIsBorder = 0; // the last pixel of the word before
     for (int w = 0; w < MaskWords; ++w) {
         const uint64_t Edge = ~Open[w];
-        Runs += __builtin_popcountll(Edge & ~(Edge << 1 | LeftIsBorder));
+        Runs += CountBits(Edge & ~(Edge << 1 | LeftIsBorder));
         LeftIsBorder = Edge >> 63;
     }
     return Runs;
 }
 
-// Seed rows with at least this many runs of border pixels are filled by row
-// masks. Runs, not pixels: a window on a desktop of the border colour has
-// hundreds of border pixels in its rows but only two runs, and its few long
-// runs are painted faster run by run.
-constexpr int MaskFillBorderRuns = 32;
+static int BorderRunsOfRow(const uint8_t* Pixels, int Y, uint8_t Border) {
+    uint64_t Open[MaskWords];
+    RowOpenBits(Pixels + Y * ScreenWidth, Border, Open);
+    return BorderRuns(Open);
+}
+
+// Where the seed's row or a row next to it holds at least this many runs of
+// border pixels, the picture is taken for one of short runs (a labyrinth, a
+// comb, noise) and filled by row masks. Runs, not pixels: a window on a
+// desktop of the border colour has hundreds of border pixels in its rows but
+// only two runs, and its few long runs are painted faster run by run. The
+// rows next to it count for a seed on a row of its own (the spine of a comb).
+constexpr int MaskFillBorderRuns = 16;
+
+static bool LooksLikeShortRuns(const uint8_t* Pixels, int Y, uint8_t Border, int SeedRowRuns) {
+    if (SeedRowRuns >= MaskFillBorderRuns) return true;
+    return (Y > 0 && BorderRunsOfRow(Pixels, Y - 1, Border) >= MaskFillBorderRuns) ||
+           (Y + 1 < ScreenHeight && BorderRunsOfRow(Pixels, Y + 1, Border) >= MaskFillBorderRuns);
+}
 
 void FillArea(uint8_t* Pixels, int X, int Y, uint8_t Border, uint8_t Colour, FillWay Way) {
     const uint8_t* SeedRow = Pixels + Y * ScreenWidth;
@@ -40,18 +59,18 @@ void FillArea(uint8_t* Pixels, int X, int Y, uint8_t Border, uint8_t Colour, Fil
         FillByRowMasks(Pixels, Border, Colour, X, Y);
         return;
     }
+    uint64_t Open[MaskWords];
+    RowOpenBits(SeedRow, Border, Open);
+    const int SeedRowRuns = BorderRuns(Open);
+    if (Way == FillWay::BySeedRow && LooksLikeShortRuns(Pixels, Y, Border, SeedRowRuns)) {
+        FillByRowMasks(Pixels, Border, Colour, X, Y);
+        return;
+    }
     // Whether the seed's row holds no border pixel: then the fill starts
     // from whole rows (a cleared screen is painted in one pass). Not for a
     // fill in the border colour: the part of a row painted up to its first
     // border pixel would then read as border, and hide what lies beyond it.
-    const bool SeedRowClear = Colour != Border && !std::memchr(SeedRow, Border, ScreenWidth);
-    // A seed row cut into many runs by border pixels hints at a picture of
-    // short runs: that is filled by row masks.
-    if (Way == FillWay::BySeedRow && !SeedRowClear &&
-        BorderRuns(SeedRow, Border) >= MaskFillBorderRuns)
-        FillByRowMasks(Pixels, Border, Colour, X, Y);
-    else
-        FillByRuns(Pixels, Border, Colour, X, Y, SeedRowClear);
+    FillByRuns(Pixels, Border, Colour, X, Y, SeedRowRuns == 0 && Colour != Border);
 }
 } // namespace dialogkit
 

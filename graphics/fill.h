@@ -20,7 +20,7 @@ void FillByRuns(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y, b
 // The same by row masks.
 void FillByRowMasks(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y);
 
-// Which way a fill spreads: as FloodFill chooses by the seed's row, or
+// Which way a fill spreads: as FloodFill chooses by the rows at the seed, or
 // always one way (for tests).
 enum class FillWay { BySeedRow, Runs, RowMasks };
 

@@ -1,17 +1,22 @@
 // fill_masks.cpp - the flood fill by row masks: the way for pictures of many
-// short runs (noise, dithering), where the run-by-run fill spends its time
-// on branches it cannot predict.
+// short runs (labyrinths, combs, noise, dithering), where a fill run by run
+// spends its time on branches it cannot predict.
 //
-// Each row is a mask of 640 bits, bit x set where column x is not a border
-// pixel (bit 0 of word 0 the leftmost column). A row is looked at whenever a
-// neighbour row has painted new pixels: those pixels, where this row is open
-// and not painted, seed it, and every run of the row that holds a seed is
-// painted at once. A row's runs holding seeds are found without a branch
-// per run: adding the seeds to the mask carries each seed to its run's
-// right end (the addition clears those bits), and the same on the row
-// reversed reaches the left ends. A row's mask is made when the row is
-// first looked at, before anything on it is painted, so a fill in the
-// border colour works.
+// Each row is a mask of 640 bits in ten words, bit x set where column x is
+// not a border pixel (bit 0 of word 0 the leftmost column), made when the
+// row is first reached, before anything on it is painted (so a fill in the
+// border colour works). The work is a stack of words, each on it at most
+// once, with the seeds other words left in it. Taking a word, its seeds not
+// yet painted grow to the whole runs of the word that hold them without a
+// branch per run: adding the seeds to the mask carries each seed to its
+// run's upper end, and a shift-and-mask smear in six steps reaches the
+// lower ends. The new pixels are painted (a blend of 32-pixel blocks at the
+// vector levels) and seed the same word of the rows above and below, and
+// the word beside where a run reaches the word's end. A word is the unit,
+// not a row: a corridor one pixel wide costs one word a row, not ten (the
+// whole-row steps of an earlier form made labyrinths five times slower).
+// Rows are made ready by fill number, so a fill that reaches few rows
+// touches no other row's state.
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -25,22 +30,36 @@
 namespace dialogkit {
 static_assert(ScreenWidth % 64 == 0, "a row is whole mask words");
 using RowMask = uint64_t[MaskWords];
-struct RowMaskState {
-    RowMask Open[ScreenHeight];                     // not border, column x in bit x
-    RowMask OpenRev[ScreenHeight];                  // the same, columns reversed
-    RowMask Painted[ScreenHeight];                  // painted by this fill
-    RowMask Seeds[ScreenHeight];                    // left by neighbour rows
-    bool Ready[ScreenHeight], Queued[ScreenHeight]; // Open made; on the stack
-    int Stack[ScreenHeight];                        // each row at most once
+struct MaskFillState {
+    RowMask Open[ScreenHeight];    // not border, column x in bit x
+    RowMask Painted[ScreenHeight]; // painted by this fill
+    RowMask Seeds[ScreenHeight];   // left by other words, for a word on the stack
+    uint16_t Queued[ScreenHeight]; // bit w: word w on the stack
+    uint32_t Made[ScreenHeight];   // the fill that made the row's masks
+    uint32_t Fill;                 // this fill's number, from 1
+    // Words on the stack, Y * 16 + W; each at most once.
+    uint32_t Stack[ScreenHeight * MaskWords];
 };
-static RowMaskState RowMasks;
+static MaskFillState MaskFill;
 
 // ---- the open bits of a row, by processor level ----
-// Plain, one pixel at a time.
+// Plain, eight pixels a step: each byte that differs from the border gets
+// its top bit set, and a multiply gathers the eight top bits into a byte
+// (byte j to bit j: the product's terms lie at distinct places, so nothing
+// carries).
 static void RowBitsPlain(const uint8_t* Row, uint8_t Border, RowMask& Out) {
+    constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7FULL, Top = 0x8080808080808080ULL;
+    const uint64_t Pattern = 0x0101010101010101ULL * Border;
     for (int w = 0; w < MaskWords; ++w) {
         uint64_t Bits = 0;
-        for (int i = 0; i < 64; ++i) Bits |= uint64_t{Row[64 * w + i] != Border} << i;
+        for (int i = 0; i < 8; ++i) {
+            uint64_t Word;
+            std::memcpy(&Word, Row + 64 * w + 8 * i, 8);
+            if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__) Word = __builtin_bswap64(Word);
+            Word ^= Pattern;
+            const uint64_t Differs = (((Word & Low7) + Low7) | Word) & Top;
+            Bits |= ((Differs >> 7) * 0x0102040810204080ULL) >> 56 << (8 * i);
+        }
         Out[w] = Bits;
     }
 }
@@ -57,124 +76,153 @@ __attribute__((target("avx2"))) static void RowBitsAvx2(const uint8_t* Row, uint
     for (int w = 0; w < MaskWords; ++w)
         Out[w] = uint64_t{Halves[2 * w]} | uint64_t{Halves[2 * w + 1]} << 32;
 }
+
+// 64 pixels a step: one compare into a mask register.
+__attribute__((target("avx512f,avx512bw"))) static void
+RowBitsAvx512(const uint8_t* Row, uint8_t Border, RowMask& Out) {
+    const __m512i Edge = _mm512_set1_epi8(static_cast<char>(Border));
+    for (int w = 0; w < MaskWords; ++w)
+        Out[w] = _mm512_cmpneq_epi8_mask(_mm512_loadu_si512(Row + 64 * w), Edge);
+}
 #endif
 
-// ---- bit steps ----
-// The 64 bits of a word in reverse order.
-static inline uint64_t Reverse64(uint64_t X) {
-    X = __builtin_bswap64(X);
-    X = (X >> 4 & 0x0F0F0F0F0F0F0F0FULL) | (X & 0x0F0F0F0F0F0F0F0FULL) << 4;
-    X = (X >> 2 & 0x3333333333333333ULL) | (X & 0x3333333333333333ULL) << 2;
-    return (X >> 1 & 0x5555555555555555ULL) | (X & 0x5555555555555555ULL) << 1;
+// ---- painting the pixels of a word's bits, by processor level ----
+// Plain: one store a pixel.
+static inline void PaintWordPlain(uint8_t* Pixels, uint64_t Bits, uint8_t Colour) {
+    for (; Bits != 0; Bits &= Bits - 1) Pixels[__builtin_ctzll(Bits)] = Colour;
 }
 
-// Bits of the row reversed: column x moves to column ScreenWidth - 1 - x.
-static inline void ReverseRow(const RowMask& In, RowMask& Out) {
-    for (int w = 0; w < MaskWords; ++w) Out[MaskWords - 1 - w] = Reverse64(In[w]);
-}
-
-// From each seed to the right end of its run of Open: Open + Seeds clears
-// the run's bits from its lowest seed up (the seeds themselves excepted)
-// and carries past the run's end, where Open has no bit.
-static inline void ReachRight(const RowMask& Open, const RowMask& Seeds, RowMask& Out) {
-    unsigned long long Carry = 0;
-    for (int w = 0; w < MaskWords; ++w) {
-        unsigned long long Sum;
-        const bool Over = __builtin_uaddll_overflow(Open[w], Seeds[w], &Sum);
-        const bool Over2 = __builtin_uaddll_overflow(Sum, Carry, &Sum);
-        Carry = Over || Over2;
-        Out[w] = (Open[w] & ~Sum) | Seeds[w];
+#if defined(__x86_64__)
+// 32 pixels a step: each bit spread to its byte, and the block written with
+// the painted bytes blended in. Also the AVX-512 level's: a masked store of
+// 64 bytes (or a blend of 64) takes longer on some processors (AMD Zen 4).
+__attribute__((target("avx2"))) static void PaintWordAvx2(uint8_t* Pixels, uint64_t Bits,
+                                                          uint8_t Colour) {
+    const __m256i Spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2,
+                                            2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+    const __m256i Bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+    const __m256i Paint = _mm256_set1_epi8(static_cast<char>(Colour));
+    for (int Half = 0; Half < 2; ++Half) {
+        const uint32_t Part = static_cast<uint32_t>(Bits >> (32 * Half));
+        if (Part == 0) continue;
+        __m256i* Block = reinterpret_cast<__m256i*>(Pixels + 32 * Half);
+        const __m256i Mine = _mm256_and_si256(
+            _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(Part)), Spread), Bit);
+        _mm256_storeu_si256(Block, _mm256_blendv_epi8(_mm256_loadu_si256(Block), Paint,
+                                                      _mm256_cmpeq_epi8(Mine, Bit)));
     }
 }
 
-// Paints the pixels of Row whose bits are set in Bits.
-static inline void PaintBits(uint8_t* Row, const RowMask& Bits, uint8_t Colour) {
-    for (int w = 0; w < MaskWords; ++w)
-        for (uint64_t Rest = Bits[w]; Rest != 0; Rest &= Rest - 1)
-            Row[64 * w + __builtin_ctzll(Rest)] = Colour;
+#endif
+
+// ---- bit steps ----
+// From each seed to the upper end of its run of Open: Open + Seeds clears
+// the run's bits from its lowest seed up (the seeds themselves excepted)
+// and carries past the run's end, where Open has no bit.
+static inline uint64_t ReachUp(uint64_t Open, uint64_t Seeds) {
+    return (Open & ~(Open + Seeds)) | Seeds;
+}
+
+// From each seed down to the lower end of its run of Open: a smear by 1, 2,
+// 4 ... 32 places through bits whose whole stretch below is open.
+static inline uint64_t ReachDown(uint64_t Open, uint64_t Seeds) {
+    for (int Shift = 1; Shift < 64; Shift *= 2) {
+        Seeds |= (Seeds >> Shift) & Open;
+        Open &= Open >> Shift;
+    }
+    return Seeds;
 }
 
 // ---- the fill ----
 using RowBitsFunction = void (*)(const uint8_t*, uint8_t, RowMask&);
+using PaintWordFunction = void (*)(uint8_t*, uint64_t, uint8_t);
 
-// The seeds of row Y that fall on open pixels not yet painted, taken (the
-// row's seed mask cleared): false when there are none.
-__attribute__((always_inline)) inline bool TakeSeeds(RowMaskState& M, int Y, RowMask& Seeds) {
-    uint64_t Any = 0;
-    for (int w = 0; w < MaskWords; ++w) {
-        Seeds[w] = M.Seeds[Y][w] & M.Open[Y][w] & ~M.Painted[Y][w];
-        M.Seeds[Y][w] = 0;
-        Any |= Seeds[w];
-    }
-    return Any != 0;
+// One fill's working state; every step is inlined into the fill of its form.
+struct WordFill {
+    MaskFillState& M;
+    uint8_t* Pixels;
+    uint8_t Border, Colour;
+    int Top;
+};
+#define DIALOGKIT_FILL_STEP __attribute__((always_inline)) inline
+
+// Row Y's masks made for this fill, once.
+template <RowBitsFunction RowBits> DIALOGKIT_FILL_STEP void MakeReady(WordFill& F, int Y) {
+    MaskFillState& M = F.M;
+    if (M.Made[Y] == M.Fill) return;
+    M.Made[Y] = M.Fill;
+    RowBits(F.Pixels + Y * ScreenWidth, F.Border, M.Open[Y]);
+    std::memset(M.Painted[Y], 0, sizeof M.Painted[Y]);
+    std::memset(M.Seeds[Y], 0, sizeof M.Seeds[Y]);
+    M.Queued[Y] = 0;
 }
 
-// The pixels of row Y newly painted from Seeds: the runs that hold a seed,
-// reached rightwards, and leftwards as rightwards on the reversed row, less
-// what was painted before; marked painted.
-__attribute__((always_inline)) inline void ReachRuns(RowMaskState& M, int Y, const RowMask& Seeds,
-                                                     RowMask& New) {
-    RowMask Right, SeedsRev, LeftRev, Left;
-    ReachRight(M.Open[Y], Seeds, Right);
-    ReverseRow(Seeds, SeedsRev);
-    ReachRight(M.OpenRev[Y], SeedsRev, LeftRev);
-    ReverseRow(LeftRev, Left);
-    for (int w = 0; w < MaskWords; ++w) {
-        New[w] = (Right[w] | Left[w]) & ~M.Painted[Y][w];
-        M.Painted[Y][w] |= New[w];
+// Seeds left in word W of the ready row Y, where it is open and unpainted;
+// the word queued if it holds any and is not on the stack.
+DIALOGKIT_FILL_STEP void SeedWord(WordFill& F, int Y, int W, uint64_t Seeds) {
+    MaskFillState& M = F.M;
+    Seeds &= M.Open[Y][W] & ~M.Painted[Y][W];
+    if (Seeds == 0) return;
+    M.Seeds[Y][W] |= Seeds;
+    if (M.Queued[Y] & (1u << W)) return;
+    M.Queued[Y] = static_cast<uint16_t>(M.Queued[Y] | 1u << W);
+    M.Stack[F.Top++] = static_cast<uint32_t>(Y * 16 + W);
+}
+
+// Word W of row Y taken from the stack: its seeds grown to whole runs,
+// painted, and passed on to the rows above and below and to the words
+// beside where a run reaches the word's end.
+template <RowBitsFunction RowBits, PaintWordFunction PaintWord>
+DIALOGKIT_FILL_STEP void TakeWord(WordFill& F, int Y, int W) {
+    MaskFillState& M = F.M;
+    M.Queued[Y] = static_cast<uint16_t>(M.Queued[Y] & ~(1u << W));
+    const uint64_t Open = M.Open[Y][W], Seeds = M.Seeds[Y][W];
+    M.Seeds[Y][W] = 0;
+    const uint64_t New = (ReachUp(Open, Seeds) | ReachDown(Open, Seeds)) & ~M.Painted[Y][W];
+    M.Painted[Y][W] |= New;
+    PaintWord(F.Pixels + Y * ScreenWidth + 64 * W, New, F.Colour);
+    if (W + 1 < MaskWords && (New >> 63) != 0) SeedWord(F, Y, W + 1, 1);
+    if (W > 0 && (New & 1) != 0) SeedWord(F, Y, W - 1, uint64_t{1} << 63);
+    if (Y > 0) {
+        MakeReady<RowBits>(F, Y - 1);
+        SeedWord(F, Y - 1, W, New);
+    }
+    if (Y + 1 < ScreenHeight) {
+        MakeReady<RowBits>(F, Y + 1);
+        SeedWord(F, Y + 1, W, New);
     }
 }
 
-// The rows above and below Y seeded with the pixels Y painted, and queued.
-__attribute__((always_inline)) inline void SeedNeighbours(RowMaskState& M, int Y,
-                                                          const RowMask& New, int& Top) {
-    for (int Next : {Y - 1, Y + 1}) {
-        if (Next < 0 || Next >= ScreenHeight) continue;
-        for (int w = 0; w < MaskWords; ++w) M.Seeds[Next][w] |= New[w];
-        if (!M.Queued[Next]) {
-            M.Queued[Next] = true;
-            M.Stack[Top++] = Next;
-        }
+template <RowBitsFunction RowBits, PaintWordFunction PaintWord>
+DIALOGKIT_FILL_STEP void FillByWords(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int SeedX,
+                                     int SeedY) {
+    MaskFillState& M = MaskFill;
+    if (++M.Fill == 0) { // numbers wrapped: no row is made for the new one
+        std::memset(M.Made, 0, sizeof M.Made);
+        M.Fill = 1;
+    }
+    WordFill F{M, Pixels, Border, Colour, 0};
+    MakeReady<RowBits>(F, SeedY);
+    SeedWord(F, SeedY, SeedX / 64, uint64_t{1} << (SeedX % 64));
+    while (F.Top > 0) {
+        const uint32_t Word = M.Stack[--F.Top];
+        TakeWord<RowBits, PaintWord>(F, static_cast<int>(Word >> 4), static_cast<int>(Word & 15));
     }
 }
-
-template <RowBitsFunction RowBits>
-__attribute__((always_inline)) inline void FillByMasks(uint8_t* Pixels, uint8_t Border,
-                                                       uint8_t Colour, int SeedX, int SeedY) {
-    RowMaskState& M = RowMasks;
-    std::memset(M.Painted, 0, sizeof M.Painted);
-    std::memset(M.Seeds, 0, sizeof M.Seeds);
-    std::memset(M.Ready, 0, sizeof M.Ready);
-    std::memset(M.Queued, 0, sizeof M.Queued);
-    int Top = 0;
-    M.Seeds[SeedY][SeedX / 64] = uint64_t{1} << (SeedX % 64);
-    M.Stack[Top++] = SeedY;
-    M.Queued[SeedY] = true;
-    while (Top > 0) {
-        const int Y = M.Stack[--Top];
-        M.Queued[Y] = false;
-        uint8_t* Row = Pixels + Y * ScreenWidth;
-        if (!M.Ready[Y]) {
-            RowBits(Row, Border, M.Open[Y]);
-            ReverseRow(M.Open[Y], M.OpenRev[Y]);
-            M.Ready[Y] = true;
-        }
-        RowMask Seeds, New;
-        if (!TakeSeeds(M, Y, Seeds)) continue;
-        ReachRuns(M, Y, Seeds, New);
-        PaintBits(Row, New, Colour);
-        SeedNeighbours(M, Y, New, Top);
-    }
-}
+#undef DIALOGKIT_FILL_STEP
 
 // ---- the forms, by processor level ----
 static void MaskFillPlain(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y) {
-    FillByMasks<RowBitsPlain>(Pixels, Border, Colour, X, Y);
+    FillByWords<RowBitsPlain, PaintWordPlain>(Pixels, Border, Colour, X, Y);
 }
 #if defined(__x86_64__)
 __attribute__((target("avx2"), flatten)) static void MaskFillAvx2(uint8_t* Pixels, uint8_t Border,
                                                                   uint8_t Colour, int X, int Y) {
-    FillByMasks<RowBitsAvx2>(Pixels, Border, Colour, X, Y);
+    FillByWords<RowBitsAvx2, PaintWordAvx2>(Pixels, Border, Colour, X, Y);
+}
+__attribute__((target("avx2,avx512f,avx512bw"), flatten)) static void
+MaskFillAvx512(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y) {
+    FillByWords<RowBitsAvx512, PaintWordAvx2>(Pixels, Border, Colour, X, Y);
 }
 #endif
 
@@ -183,12 +231,14 @@ static const Form<MaskFillFunction> MaskFillForms[] = {
     {SimdLevel::Portable, MaskFillPlain},
 #if defined(__x86_64__)
     {SimdLevel::Avx2, MaskFillAvx2},
+    {SimdLevel::Avx512, MaskFillAvx512},
 #endif
 };
 static const Form<RowBitsFunction> RowBitsForms[] = {
     {SimdLevel::Portable, RowBitsPlain},
 #if defined(__x86_64__)
     {SimdLevel::Avx2, RowBitsAvx2},
+    {SimdLevel::Avx512, RowBitsAvx512},
 #endif
 };
 static MaskFillFunction MaskFillForm = MaskFillPlain;

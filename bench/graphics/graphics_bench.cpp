@@ -9,8 +9,10 @@
 //   GetImage      against a memcpy of the region's framebuffer bytes
 //
 // and, without a floor, whole-screen Bar, 1,000 random Lines and 100
-// OutTextXY of 32 characters. The full redraw of the demonstration screen
-// and the screenshot are measured with the toolkit, in bench_toolkit.
+// OutTextXY of 32 characters. Fills of pictures of short runs beside a
+// plain scanline fill are in fill_bench.cpp. The full redraw of the
+// demonstration screen and the screenshot are measured with the toolkit, in
+// bench_toolkit.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -274,6 +274,102 @@ TEST_P(FillScanTest, BoxesOfRepeatingRowsMatchTheReference) {
     }
 }
 
+// Pictures of many short runs, as the row masks work on them: a labyrinth
+// of 1-pixel corridors, combs of 1-pixel teeth each way, concentric outlines
+// each with a gap, and boxes astride the 64-pixel words of the row masks;
+// filled in another colour and in the border colour, against the reference.
+static void Labyrinth(std::mt19937& Random) {
+    ClearDevice();
+    for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) VideoFramebuffer()[i] = 7;
+    const int Cols = ScreenWidth / 2, Rows = ScreenHeight / 2;
+    std::vector<bool> Seen(size_t(Cols) * Rows);
+    std::vector<std::pair<int, int>> Path{{0, 0}};
+    Seen[0] = true;
+    SetPixel(1, 1, 0);
+    while (!Path.empty()) {
+        const auto [Cx, Cy] = Path.back();
+        std::vector<std::pair<int, int>> Ways;
+        for (auto [Dx, Dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+            if (Cx + Dx >= 0 && Cx + Dx < Cols && Cy + Dy >= 0 && Cy + Dy < Rows &&
+                !Seen[size_t(Cy + Dy) * Cols + Cx + Dx])
+                Ways.emplace_back(Cx + Dx, Cy + Dy);
+        if (Ways.empty()) {
+            Path.pop_back();
+            continue;
+        }
+        const auto [Nx, Ny] = Ways[Random() % Ways.size()];
+        Seen[size_t(Ny) * Cols + Nx] = true;
+        SetPixel(Cx + Nx + 1, Cy + Ny + 1, 0);
+        SetPixel(2 * Nx + 1, 2 * Ny + 1, 0);
+        Path.emplace_back(Nx, Ny);
+    }
+}
+
+TEST_P(FillScanTest, PicturesOfShortRunsMatchTheReference) {
+    struct Case {
+        const char* Name;
+        void (*Draw)(std::mt19937&);
+        int16_t X, Y;
+    };
+    const Case Cases[] = {
+        {"labyrinth", Labyrinth, 1, 1},
+        {"comb of columns",
+         [](std::mt19937&) {
+             ClearDevice();
+             for (int y = 0; y < ScreenHeight - 1; ++y)
+                 for (int x = 1; x < ScreenWidth; x += 2) SetPixel(x, y, 7);
+         },
+         0, 479},
+        {"comb of rows",
+         [](std::mt19937&) {
+             ClearDevice();
+             for (int y = 1; y < ScreenHeight; y += 2)
+                 for (int x = 1; x < ScreenWidth; ++x) SetPixel(x, y, 7);
+         },
+         300, 0},
+        {"outlines with gaps",
+         [](std::mt19937& Random) {
+             ClearDevice();
+             SetColor(7);
+             for (int k = 0; 4 * k < ScreenHeight - 8; ++k) {
+                 const int L = 2 * k, T = 2 * k, R = ScreenWidth - 1 - 2 * k,
+                           B = ScreenHeight - 1 - 2 * k;
+                 Rectangle(int16_t(L), int16_t(T), int16_t(R), int16_t(B));
+                 SetPixel(L + 1 + int(Random() % unsigned(R - L - 1)), k % 2 ? T : B, 0);
+             }
+         },
+         320, 240},
+        {"boxes astride the words",
+         [](std::mt19937& Random) {
+             ClearDevice();
+             SetColor(7);
+             for (int n = 0; n < 400; ++n) {
+                 const int X = 64 * int(Random() % 10) - 3 + int(Random() % 6);
+                 const int Y = int(Random() % 470), W = 1 + int(Random() % 5);
+                 Rectangle(int16_t(X), int16_t(Y), int16_t(X + W + 1), int16_t(Y + 1 + W % 3));
+             }
+         },
+         0, 0},
+    };
+    std::mt19937 Random(11);
+    for (const Case& C : Cases) {
+        for (uint8_t Colour : {uint8_t(3), uint8_t(7)}) {
+            C.Draw(Random);
+            std::vector<uint8_t> Picture = Snapshot();
+            for (int Seed = 0; Seed < 4; ++Seed) {
+                int16_t X = Seed == 0 ? C.X : int16_t(Random() % 640);
+                int16_t Y = Seed == 0 ? C.Y : int16_t(Random() % 480);
+                std::memcpy(VideoFramebuffer(), Picture.data(), Picture.size());
+                std::vector<uint8_t> Expected = Picture;
+                ReferenceFill(Expected, X, Y, 7, Colour);
+                Fill(X, Y, 7, Colour);
+                ASSERT_TRUE(Snapshot() == Expected)
+                    << C.Name << " seed " << X << "," << Y << " colour " << int(Colour);
+            }
+        }
+    }
+}
+
 // Runs that end at every column near both ends of the rows, on the first and
 // last rows too: border columns at each distance from an edge, with border
 // pixels scattered along them, filled on both sides.
