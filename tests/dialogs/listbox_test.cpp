@@ -100,8 +100,12 @@ TEST_F(ListBoxTest, ALetterJumpsToTheNextItemStartingWithIt) {
 // on two items do not, and a third press starts again.
 TEST_F(ListBoxTest, APressChoosesAndADoubleClickPressesTheDefault) {
     Fill(5);
+    TestTraceStart();
     EXPECT_EQ(Tap(200, RowY(2)), List);
     EXPECT_EQ(ListSelection(List), 3);
+    const std::string Traced = "dialogs selected " + std::to_string(List) + " \"Item 3\"";
+    EXPECT_NE(TestTrace().find(Traced), std::string::npos) << TestTrace();
+    TestTraceStop();
     EXPECT_EQ(ScreenPixel(200, RowY(2)), Blue);
     EXPECT_EQ(Tap(200, RowY(2)), Okay); // the second press at once
     Later();
