@@ -157,7 +157,8 @@ static void MoveHeld(int X, int Y) {
         }
         Control* C = FindAny(Held);
         const Area A = ScreenArea(DialogOfHandle(Held));
-        if (C && KindOf(C->Is).Drag && KindOf(C->Is).Drag(Held, *C, X - A.X1, Y - A.Y1))
+        if (C && !C->Disabled && KindOf(C->Is).Drag &&
+            KindOf(C->Is).Drag(Held, *C, X - A.X1, Y - A.Y1))
             Redraw = true;
         if (Redraw) RedrawControl(Held);
         break;

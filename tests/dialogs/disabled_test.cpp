@@ -1,5 +1,6 @@
 // disabled_test.cpp - greyed controls: drawn in dark grey, passed over by
 // the keyboard, deaf to the mouse, the default button not pressed by Enter.
+#include "machine/clock.h"
 #include "tests/dialogs/dialogs_fixture.h"
 
 using namespace dialogkit;
@@ -85,6 +86,16 @@ TEST_F(DisabledTest, GreyedControlsIgnoreTheMouseAndEnter) {
     At(340, 312, 1);
     EnableControl(Okay, false);
     EXPECT_EQ(At(340, 312, 0), 0);
+    // A list greyed while its scroll bar's arrow is held stops scrolling.
+    const int List = AddListBox(D, 200, 60, 290, 160);
+    for (int i = 0; i < 50; ++i) AddListItem(List, "item");
+    At(381, 251, 1); // its down arrow
+    EXPECT_EQ(Find(List, Kind::ListBox)->First, 1);
+    EnableControl(List, false);
+    dialogkit::ClockAdvanceTo(dialogkit::ClockNow() + 1000);
+    At(381, 251, 1);
+    At(381, 251, 0);
+    EXPECT_EQ(Find(List, Kind::ListBox)->First, 1);
 }
 
 TEST_F(DisabledTest, BadHandlesDoNothing) {
