@@ -173,15 +173,20 @@ bool VideoWritePng(const char* Path, std::string* Why) {
         return false;
     };
     if (Path == nullptr || *Path == '\0') return Fail(ENOENT);
+    // What Path names: a symbolic link is followed, and its target's path
+    // worked out, only when Path is one; a plain file or a new one (nearly
+    // every shot) costs one lstat, not a walk of every folder on the path.
     struct stat Info;
-    const bool Exists = stat(Path, &Info) == 0;
+    bool Exists = lstat(Path, &Info) == 0;
+    const bool Link = Exists && S_ISLNK(Info.st_mode);
+    if (Link) Exists = stat(Path, &Info) == 0;
     // A link to nothing yet: the file is made where it points.
-    const bool Dangling = !Exists && lstat(Path, &Info) == 0 && S_ISLNK(Info.st_mode);
+    const bool Dangling = Link && !Exists;
     const bool Direct = (Exists && !S_ISREG(Info.st_mode)) || Dangling;
     if (Exists && S_ISDIR(Info.st_mode)) return Fail(EISDIR);
     if (Exists && !Direct && access(Path, W_OK) != 0) return Fail(errno);
     std::string Target = Path;
-    if (char* Resolved = Exists && !Direct ? realpath(Path, nullptr) : nullptr) {
+    if (char* Resolved = Link && !Direct ? realpath(Path, nullptr) : nullptr) {
         Target = Resolved;
         std::free(Resolved);
     }
