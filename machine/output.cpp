@@ -1,4 +1,4 @@
-// output.cpp - output files opened without blocking (output.h).
+// output.cpp - the machine's files opened without waiting (output.h).
 #include "machine/output.h"
 
 #include <fcntl.h>
@@ -7,19 +7,23 @@
 #include <cerrno>
 
 namespace dialogkit {
-int OpenOutputFd(const char* Path) {
-    const int Fd = open(Path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+int OpenWithoutWaiting(const char* Path, int Flags) {
+    const int Fd = open(Path, Flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (Fd < 0) return -1;
-    // Only the open must not wait: a pipe that has a reader is written as
-    // any file, each write waiting for room.
-    const int Flags = fcntl(Fd, F_GETFL);
-    if (Flags == -1 || fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) == -1) {
+    // Only the open must not wait: a pipe that has a reader (or a writer)
+    // is written (or read) as any file, each call waiting its turn.
+    const int Now = fcntl(Fd, F_GETFL);
+    if (Now == -1 || fcntl(Fd, F_SETFL, Now & ~O_NONBLOCK) == -1) {
         const int Error = errno;
         close(Fd);
         errno = Error;
         return -1;
     }
     return Fd;
+}
+
+int OpenOutputFd(const char* Path) {
+    return OpenWithoutWaiting(Path, O_WRONLY | O_CREAT | O_TRUNC);
 }
 
 std::FILE* OpenOutput(const char* Path) {

@@ -17,6 +17,7 @@
 
 #include "machine/clock.h"
 #include "machine/controls.h"
+#include "machine/output.h"
 #include "machine/port.h"
 #include "machine/settings.h"
 #include "machine/trace.h"
@@ -202,10 +203,8 @@ constexpr off_t MaxScriptBytes = 16 * 1024 * 1024;
 static bool ReadWholeFile(const std::string& Path, std::string& Text) {
     // A named pipe is opened without waiting for a writer (a stop signal
     // must still end the program): with none, it reads as empty.
-    const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int Fd = OpenWithoutWaiting(Path.c_str(), O_RDONLY);
     if (Fd < 0) return false;
-    const int Flags = fcntl(Fd, F_GETFL);
-    if (Flags != -1) fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK);
     struct stat Info;
     bool Ok = fstat(Fd, &Info) == 0;
     if (Ok && S_ISDIR(Info.st_mode)) errno = EISDIR, Ok = false;
