@@ -421,18 +421,16 @@ void MachineCheckStarted() {
     MachineFail(ExitCodeProgramFault, Line);
 }
 
+const char* const InputEndedLine = "input ended";
+
 [[noreturn]] void ExitInputEnded() {
     MachineEntry Entry;
-    std::fflush(stdout);
-    std::fputs("input ended\n", stderr);
-    MachineExit(ExitCodeInputEnded);
+    MachineFail(ExitCodeInputEnded, InputEndedLine);
 }
 
 [[noreturn]] void ExitScriptFailed(const std::string& Line) {
     MachineEntry Entry;
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", Line.c_str());
-    MachineExit(ExitCodeScriptFailed);
+    MachineFail(ExitCodeScriptFailed, Line);
 }
 
 // Why the run ends, for MachineEndCause.

@@ -12,7 +12,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -69,11 +68,7 @@ static void Watchdog(sigset_t Signals) {
         if (!DisplayIsShown()) {
             // Nothing could ever change: end as the input's end does.
             if (!MachineTryLock()) continue;
-            if (Calls == MachineCalls) {
-                std::fflush(stdout);
-                std::fputs("input ended\n", stderr);
-                MachineExit(ExitCodeInputEnded);
-            }
+            if (Calls == MachineCalls) MachineFail(ExitCodeInputEnded, InputEndedLine);
             MachineUnlock();
             continue;
         }

@@ -19,6 +19,9 @@ std::recursive_mutex& MachineMutex();
 extern bool MachineStarted;
 extern bool MachineInProcess;
 extern const char* const NotStartedLine;
+// "input ended": the line on standard error of a run whose input is used up
+// (ExitInputEnded, and the watchdog's end of a program nothing can reach).
+extern const char* const InputEndedLine;
 
 // The thread that called RunProgram becomes the program's thread (MachineBegin).
 void MachineNoteProgramThread();
