@@ -47,6 +47,12 @@ std::string Cp437ToUtf8(uint8_t Code) {
     return EncodeUtf8(Cp437Upper[Code - 128]);
 }
 
+std::string Cp437TextToUtf8(std::string_view Text) {
+    std::string Out;
+    for (const char C : Text) Out += Cp437ToUtf8(static_cast<uint8_t>(C));
+    return Out;
+}
+
 bool DecodeUtf8(const std::string_view& Text, std::size_t& Pos, uint32_t& CodePoint) {
     const auto Byte = [&](std::size_t I) { return static_cast<uint8_t>(Text[I]); };
     uint8_t Lead = Byte(Pos);

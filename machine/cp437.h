@@ -12,6 +12,8 @@ int UnicodeToCp437(uint32_t CodePoint);
 
 // The UTF-8 form of a code page 437 byte (bytes below 128 as they are).
 std::string Cp437ToUtf8(uint8_t Code);
+// The same for a text of code page 437 bytes (a caption, a console line).
+std::string Cp437TextToUtf8(std::string_view Text);
 
 // A and B hold the same ASCII letters, letter case aside.
 bool SameLetters(std::string_view A, std::string_view B);

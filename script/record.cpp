@@ -111,9 +111,7 @@ static void LetGo() {
 // commands' time), the pointer left at the control's middle.
 static void WritePress() {
     Holding = false;
-    std::string Caption;
-    for (const char C : HeldOn.Caption) Caption += Cp437ToUtf8(static_cast<uint8_t>(C));
-    WriteCommand(HeldMs, "press " + Caption);
+    WriteCommand(HeldMs, "press " + Cp437TextToUtf8(HeldOn.Caption));
     NextFree += 2 * ScriptCommandGap;
     WrittenX = (HeldOn.X1 + HeldOn.X2) / 2;
     WrittenY = (HeldOn.Y1 + HeldOn.Y2) / 2;
@@ -210,12 +208,8 @@ void RecordPaste(uint64_t Ms, std::string_view Keys) {
         const std::size_t Lead = First == std::string::npos ? Run.size() : First;
         const std::size_t Trail = First == std::string::npos ? 0 : Run.size() - 1 - Last;
         for (std::size_t I = 0; I < Lead; I++) WriteCommand(Ms, "key Space");
-        if (First != std::string::npos) {
-            std::string Text;
-            for (std::size_t I = First; I <= Last; I++)
-                Text += Cp437ToUtf8(static_cast<uint8_t>(Run[I]));
-            WriteCommand(Ms, "type " + Text);
-        }
+        if (First != std::string::npos)
+            WriteCommand(Ms, "type " + Cp437TextToUtf8(Run.substr(First, Last + 1 - First)));
         for (std::size_t I = 0; I < Trail; I++) WriteCommand(Ms, "key Space");
         Run.clear();
     };

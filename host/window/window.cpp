@@ -521,7 +521,7 @@ static void WindowConsoleLine(const char* Line) {
     std::string Text = Title;
     if (Line) {
         Text += ": ";
-        for (const char* C = Line; *C; C++) Text += Cp437ToUtf8(static_cast<uint8_t>(*C));
+        Text += Cp437TextToUtf8(Line);
         Text += '_';
     }
     Sdl.SetWindowTitle(Window, Text.c_str());
