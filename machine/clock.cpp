@@ -36,6 +36,12 @@ std::chrono::steady_clock::time_point ClockWallStart() {
     return WallStart;
 }
 
+uint64_t WallMicroseconds() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
 uint64_t ClockLastKeyTime() {
     return LastKeyTime;
 }

@@ -20,6 +20,9 @@ void ClockStart();
 bool ClockStarted();
 // The real time at which time 0 came, for a run paced to the wall clock.
 std::chrono::steady_clock::time_point ClockWallStart();
+// Real time in microseconds on the host's steady clock (not the virtual
+// clock), for backends and the recorder that time what a person does.
+uint64_t WallMicroseconds();
 // When the last key was read.
 uint64_t ClockLastKeyTime();
 

@@ -7,11 +7,11 @@
 // pointer position have its turn, and the end closes the script with why
 // the run ended.
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "machine/clock.h"
 #include "machine/port.h"
 #include "machine/settings.h"
 #include "script/record.h"
@@ -22,16 +22,9 @@ static std::string SessionPath;        // DIALOGKIT_RECORD
 static uint64_t OriginUs = 0;          // when the recording started
 static bool GraphicsOn = false;        // between the display's Open and Close
 
-// Microseconds on a steady clock.
-static uint64_t NowUs() {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
-}
-
 // The recording's time: real milliseconds since it started.
 static uint64_t SessionMs() {
-    return (NowUs() - OriginUs) / 1000;
+    return (WallMicroseconds() - OriginUs) / 1000;
 }
 
 // ---- what the machine took in ----
@@ -51,7 +44,7 @@ static void SessionOpen(const char* Title) {
     Shown->Open(Title);
     GraphicsOn = true;
     if (RecordActive()) return;
-    OriginUs = NowUs();
+    OriginUs = WallMicroseconds();
     if (RecordStart(SessionPath.c_str(), Title)) {
         MachineWatchInput(&SessionWatch);
     } else {

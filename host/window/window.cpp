@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +31,7 @@
 #include "host/window/sdl_api.h"
 #include "host/window/xdesktop.h"
 #include "host/window/xerrors.h"
+#include "machine/clock.h"
 #include "machine/cp437.h"
 #include "machine/settings.h"
 #include "machine/video.h"
@@ -74,13 +74,6 @@ constexpr int IdleWaitMs = 200;
 
 // ---- input ----
 static bool QuitAsked = false; // window closed or quit signal
-
-// Microseconds on a steady clock.
-static uint64_t NowUs() {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
-}
 
 // ---- display ----
 // The X connection broke (found inside an SDL call): the run ends through
@@ -459,7 +452,7 @@ static void WindowPoll(bool MayWait) {
     if (DisplayState != 1 || DisplayLost) return;
     // Taking host events costs a few microseconds; a program polling flat
     // out takes them every PumpGapUs, which delays none noticeably.
-    const uint64_t Start = NowUs();
+    const uint64_t Start = WallMicroseconds();
     if (!MayWait && Start - LastPumpUs < PumpGapUs) {
         if (Window) Present(Start, false);
         return;
@@ -476,7 +469,7 @@ static void WindowPoll(bool MayWait) {
         if (TimeoutMs > 0) Sdl.WaitEventTimeout(nullptr, TimeoutMs);
     }
     Sdl.PumpEvents();
-    LastPumpUs = NowUs();
+    LastPumpUs = WallMicroseconds();
     SDL_Event Event;
     while (Sdl.PeepEvents(&Event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
         HandleEvent(Event);
@@ -485,7 +478,7 @@ static void WindowPoll(bool MayWait) {
         ExitHostClosed();
     }
     if (!Window) return;
-    Present(NowUs(), false);
+    Present(WallMicroseconds(), false);
 }
 
 // ---- graphics mode on and off ----
@@ -565,7 +558,7 @@ static void WindowOpen(const char* Name) {
     Sdl.StartTextInput();
     TextureStale = Redraw = true;
     CursorShown = Sdl.ShowCursor(SDL_QUERY) == SDL_ENABLE;
-    Present(NowUs(), true);
+    Present(WallMicroseconds(), true);
 }
 
 static void WindowClose() {
