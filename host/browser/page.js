@@ -41,7 +41,8 @@
   const state = window.dialogkit = {
     program, running: false, exitCode: null, frames: 0, drawn: 0, runs: 0,
     inputSeq: 0, idleSeq: -1, idle: false, busy: false, scale: 1,
-    firstFrameMs: null, // since the page's navigation started
+    firstFrameMs: null, // since the page's navigation started: the first frame
+    shownMs: null,      // and the first screen of the program shown
     screen: new Uint8Array(640 * 480), palette: null, pointerShown: false,
     script: null,       // the script of this run, if one replays
     recording: false,   // this run records a script
@@ -76,7 +77,21 @@
   }
   function changed(top, bottom) {
     dirtyTop = Math.min(dirtyTop, top), dirtyBottom = Math.max(dirtyBottom, bottom);
-    if (!frameWanted) frameWanted = true, requestAnimationFrame(draw);
+    if (revealed && !frameWanted) frameWanted = true, requestAnimationFrame(draw);
+  }
+  // A run's screen shows once its start-up drawing is done (it first waits
+  // for input, or ends, or a second has passed since its first frame, for
+  // one that never waits): until then the still of the first screen, or the
+  // last run's screen, stays, and no half-drawn start-up (the black of
+  // entering graphics mode) is ever shown.
+  const RevealAfterMs = 1000;
+  let revealed = false, revealTimer = null;
+  function reveal() {
+    clearTimeout(revealTimer);
+    if (revealed) return;
+    revealed = true;
+    if (state.shownMs === null && state.palette) state.shownMs = performance.now();
+    changed(0, 479);
   }
 
   function cursorFor(scale) {
@@ -156,7 +171,7 @@
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
-    canvas.focus();
+    canvas.focus({ preventScroll: true });
   }
   $('fullscreen').addEventListener('click', toggleFullscreen);
 
@@ -184,7 +199,7 @@
     if (!state.palette) return;
     dkPng.encodeAsync(state.screen, state.palette).then((bytes) =>
       download(`${program}-${++screenshots}.png`, new Blob([bytes], { type: 'image/png' })));
-    canvas.focus();
+    canvas.focus({ preventScroll: true });
   }
   $('screenshot').addEventListener('click', screenshot);
 
@@ -225,6 +240,9 @@
     consoleEl.textContent = '';
     decoder = new TextDecoder();
     silentTicks = 0;
+    revealed = false;
+    clearTimeout(revealTimer);
+    revealTimer = null;
     const record = $('record');
     record.textContent = run.record ? 'Stop recording' : 'Record';
     record.setAttribute('aria-pressed', run.record ? 'true' : 'false');
@@ -249,10 +267,11 @@
     worker.onerror = onError;
     setStatus(run.script !== null ? 'replaying the script' : run.record ? 'recording' : 'running');
     worker.postMessage({ type: 'start', program, settings: runSettings, files, outputs });
-    canvas.focus();
+    canvas.focus({ preventScroll: true });
   }
 
   function ended(code, files) {
+    reveal();
     state.running = false, state.exitCode = code;
     setStatus(`exit code ${code}`);
     $('watch').textContent = '';
@@ -292,6 +311,7 @@
       state.screen.set(m.pixels, m.top * 640);
       state.palette = m.palette, state.frames++;
       if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
+      if (!revealed && revealTimer === null) revealTimer = setTimeout(reveal, RevealAfterMs);
       changed(m.top, m.top + m.pixels.length / 640 - 1);
       break;
     case 'pointer':
@@ -299,6 +319,7 @@
       showPointer();
       break;
     case 'beat':
+      if (m.idle) reveal();
       state.idle = m.idle;
       if (m.idle) state.idleSeq = m.seq;
       break;
@@ -427,7 +448,7 @@
     // A tap is a click; it also brings up the on-screen keyboard.
     lastPointerType = event.pointerType;
     if (event.pointerType === 'touch') keyboard.focus({ preventScroll: true });
-    else canvas.focus();
+    else canvas.focus({ preventScroll: true });
     if (event.button > 2) return;
     // Captured: the release comes here even outside the canvas.
     canvas.setPointerCapture(event.pointerId);

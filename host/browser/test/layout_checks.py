@@ -75,6 +75,7 @@ def page_text(chromium, base_url, results):
     chromium.open_page('%s/index.html?program=placeprompt' % base_url)
     try:
         chromium.wait_for('typeof dialogkit == "object" && dialogkit.frames > 0', 'the first frame')
+        Page(chromium).settle()
         facts = chromium.evaluate(
             '(async () => { const q = (s) => document.querySelector(s); return [q("h1").textContent,'
             ' [...document.querySelectorAll("nav a")].map((a) => a.getAttribute("href")),'
@@ -89,7 +90,8 @@ def page_text(chromium, base_url, results):
         chromium.close_page()
 
 
-PAINT_CHECKS = ('(() => { const g = document.getElementById("screen").getContext("2d"); '
+PAINT_CHECKS = ('(() => { document.getElementById("screen").scrollIntoView(); '
+                'const g = document.getElementById("screen").getContext("2d"); '
                 'const d = g.createImageData(640, 480); for (let y = 0; y < 480; y++) '
                 'for (let x = 0; x < 640; x++) { const o = (y * 640 + x) * 4, on = (x + y) & 1; '
                 'd.data[o] = on ? 255 : 0; d.data[o + 1] = on ? 0 : 255; d.data[o + 2] = 0; '
