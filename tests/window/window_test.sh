@@ -475,6 +475,13 @@ scriptrecord)
     # keys and clicks, which the machine ignores, are not.
     printf 'wait 100\nclick 100 210\ntype ab\nkey Enter\nwait 60000\n' >"$work/in.script"
     start dialogdemo DIALOGKIT_SCRIPT="$work/in.script" DIALOGKIT_RECORD="$work/session.script"
+    # The script has played when the program has ended the field's edit and
+    # the last line's wait has begun. (The window's first frame is black
+    # and the field's edge dark grey before the edit as after it: pixels
+    # alone would be seen before the script has typed anything.)
+    dialog_drawn
+    trace_has '^toolkit field 1 edit ended "ab"$'
+    trace_has '^script 5: wait 60000$'
     expect_some 68 208 75 215 000000
     expect 60 200 555555
     xdotool type --delay 60 "zz" || fail "type"
