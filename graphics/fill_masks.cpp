@@ -143,6 +143,12 @@ struct WordFill {
     uint8_t* Pixels;
     uint8_t Border, Colour;
     int Top;
+    // The first word queued after the last one was taken is kept here with
+    // its seeds rather than on the stack: it is taken next, straight from
+    // registers (most often the next row of a corridor).
+    uint32_t Next;
+    uint64_t NextSeeds;
+    bool HaveNext;
 };
 #define DIALOGKIT_FILL_STEP __attribute__((always_inline)) inline
 
@@ -152,8 +158,7 @@ template <RowBitsFunction RowBits> DIALOGKIT_FILL_STEP void MakeReady(WordFill& 
     if (M.Made[Y] == M.Fill) return;
     M.Made[Y] = M.Fill;
     RowBits(F.Pixels + Y * ScreenWidth, F.Border, M.Open[Y]);
-    std::memset(M.Painted[Y], 0, sizeof M.Painted[Y]);
-    std::memset(M.Seeds[Y], 0, sizeof M.Seeds[Y]);
+    for (int w = 0; w < MaskWords; ++w) M.Painted[Y][w] = M.Seeds[Y][w] = 0;
     M.Queued[Y] = 0;
 }
 
@@ -163,9 +168,18 @@ DIALOGKIT_FILL_STEP void SeedWord(WordFill& F, int Y, int W, uint64_t Seeds) {
     MaskFillState& M = F.M;
     Seeds &= M.Open[Y][W] & ~M.Painted[Y][W];
     if (Seeds == 0) return;
-    M.Seeds[Y][W] |= Seeds;
-    if (M.Queued[Y] & (1u << W)) return;
+    if (M.Queued[Y] & (1u << W)) {
+        M.Seeds[Y][W] |= Seeds;
+        return;
+    }
     M.Queued[Y] = static_cast<uint16_t>(M.Queued[Y] | 1u << W);
+    if (!F.HaveNext) {
+        F.Next = static_cast<uint32_t>(Y * 16 + W);
+        F.NextSeeds = Seeds;
+        F.HaveNext = true;
+        return;
+    }
+    M.Seeds[Y][W] = Seeds;
     M.Stack[F.Top++] = static_cast<uint32_t>(Y * 16 + W);
 }
 
@@ -173,10 +187,11 @@ DIALOGKIT_FILL_STEP void SeedWord(WordFill& F, int Y, int W, uint64_t Seeds) {
 // painted, and passed on to the rows above and below and to the words
 // beside where a run reaches the word's end.
 template <RowBitsFunction RowBits, PaintWordFunction PaintWord>
-DIALOGKIT_FILL_STEP void TakeWord(WordFill& F, int Y, int W) {
+DIALOGKIT_FILL_STEP void TakeWord(WordFill& F, int Y, int W, uint64_t Seeds) {
     MaskFillState& M = F.M;
     M.Queued[Y] = static_cast<uint16_t>(M.Queued[Y] & ~(1u << W));
-    const uint64_t Open = M.Open[Y][W], Seeds = M.Seeds[Y][W];
+    const uint64_t Open = M.Open[Y][W];
+    Seeds |= M.Seeds[Y][W];
     M.Seeds[Y][W] = 0;
     const uint64_t New = (ReachUp(Open, Seeds) | ReachDown(Open, Seeds)) & ~M.Painted[Y][W];
     M.Painted[Y][W] |= New;
@@ -201,12 +216,23 @@ DIALOGKIT_FILL_STEP void FillByWords(uint8_t* Pixels, uint8_t Border, uint8_t Co
         std::memset(M.Made, 0, sizeof M.Made);
         M.Fill = 1;
     }
-    WordFill F{M, Pixels, Border, Colour, 0};
+    WordFill F{M, Pixels, Border, Colour, 0, 0, 0, false};
     MakeReady<RowBits>(F, SeedY);
     SeedWord(F, SeedY, SeedX / 64, uint64_t{1} << (SeedX % 64));
-    while (F.Top > 0) {
-        const uint32_t Word = M.Stack[--F.Top];
-        TakeWord<RowBits, PaintWord>(F, static_cast<int>(Word >> 4), static_cast<int>(Word & 15));
+    for (;;) {
+        uint32_t Word;
+        uint64_t Seeds = 0;
+        if (F.HaveNext) {
+            Word = F.Next;
+            Seeds = F.NextSeeds;
+            F.HaveNext = false;
+        } else if (F.Top > 0) {
+            Word = M.Stack[--F.Top];
+        } else {
+            break;
+        }
+        TakeWord<RowBits, PaintWord>(F, static_cast<int>(Word >> 4), static_cast<int>(Word & 15),
+                                     Seeds);
     }
 }
 #undef DIALOGKIT_FILL_STEP
@@ -220,8 +246,11 @@ __attribute__((target("avx2"), flatten)) static void MaskFillAvx2(uint8_t* Pixel
                                                                   uint8_t Colour, int X, int Y) {
     FillByWords<RowBitsAvx2, PaintWordAvx2>(Pixels, Border, Colour, X, Y);
 }
-__attribute__((target("avx2,avx512f,avx512bw"), flatten)) static void
-MaskFillAvx512(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y) {
+// The AVX-512 level's: the row bits of one compare a word, called; the
+// steps themselves compiled for AVX2, since for AVX-512 the compiler keeps
+// the words' bit operations in mask registers, which takes longer.
+__attribute__((target("avx2"), flatten)) static void MaskFillAvx512(uint8_t* Pixels, uint8_t Border,
+                                                                    uint8_t Colour, int X, int Y) {
     FillByWords<RowBitsAvx512, PaintWordAvx2>(Pixels, Border, Colour, X, Y);
 }
 #endif
