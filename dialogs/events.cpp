@@ -224,8 +224,13 @@ int PollDialogs() {
 int RunDialog(int Dialog) {
     if (!DialogRecOf(Dialog)) return 0;
     // A press still held on another dialog (a drag begun before the run)
-    // is let go: only this dialog answers now.
-    if (Holding != Hold::None && DialogOfHandle(Held) != Dialog) Holding = Hold::None;
+    // is let go: only this dialog answers now. What it held rises again.
+    if (Holding != Hold::None && DialogOfHandle(Held) != Dialog) {
+        const Hold Was = Holding;
+        Holding = Hold::None;
+        if (Was == Hold::Control) RedrawControl(Held);
+        if (Was == Hold::CloseBox) ShowCloseBox(Held, false);
+    }
     if (RaiseDialog(Dialog)) ShowPicture(Dialog);
     for (;;) {
         const int Result = Pass(Dialog);

@@ -73,3 +73,19 @@ TEST_F(DialogsTest, AMessageBoxIsCentredAndItsCloseBoxAnswersZero) {
     TestTraceStop();
     EXPECT_EQ(CaptureScreen(), Before);
 }
+
+// A button or close box of another dialog held down when a modal run
+// begins is let go and drawn risen: the screen stays the scene.
+TEST_F(DialogsTest, APressHeldIntoAModalRunIsLetGoAndRisen) {
+    const int D = OpenDialog(100, 80, 500, 300, "Under");
+    AddButton(D, 20, 40, 100, 70, "Held");
+    for (const int X : {140, 110}) { // the button, then the close box
+        const int Y = X == 140 ? 135 : 90;
+        PlayPointer({{uint16_t(X), uint16_t(Y), 1, 1000000}});
+        PollDialogs();
+        TestPushKeys("\r");
+        EXPECT_EQ(MessageBox("Note", "Held.", "Okay"), 1);
+        EXPECT_EQ(CaptureScreen(), Redrawn()) << X;
+    }
+    EXPECT_EQ(TopDialog(), D);
+}

@@ -224,6 +224,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
         case 11: {
             const std::string Title = In.Text(), Text = In.Text(), Buttons = In.Text();
             ScriptMouse(In);
+            // Keys passes left unread go first: the type-ahead holds only
+            // so many, and the box's closing Escapes must fit in it.
+            while (KeyPressed()) ReadKey();
             PushKeys(In, true);
             const int Answer = MessageBox(Title, Text, Buttons);
             FUZZ_CHECK(Answer >= 0 && Answer <= 8, Answer);
