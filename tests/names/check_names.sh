@@ -15,7 +15,7 @@ for Lib in "$@"; do
             DW.ref.__gxx_personality_v0) continue ;;
             DW.ref._ZTISt*) continue ;; # a catch clause's reference to a std:: exception type
             __odr_asan*|__asan*|__ubsan*|__sanitizer*|__sancov*) continue ;; # sanitizer builds
-            __lsan_default_suppressions | __lsan_default_options) continue ;; # the leak checker's hooks (host/headless.cpp)
+            __lsan_default_suppressions | __lsan_default_options) continue ;; # the leak checker's hooks (host/backends.cpp)
         esac
         # vtable, typeinfo, guard variable of a name, an entity local to a
         # function: the name, or the function, itself.
