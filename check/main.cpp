@@ -124,13 +124,18 @@ struct Shot {
     std::string File, Name;
 };
 
-// Reads and parses the script; its shots, each once, in order.
-std::vector<Shot> ReadScript(const Options& O, std::string& Text) {
-    std::ifstream In(O.Script, std::ios::binary);
+// A whole file's bytes in Text; false when it cannot be read.
+bool ReadText(const std::string& Path, std::string& Text) {
+    std::ifstream In(Path, std::ios::binary);
     std::stringstream Buffer;
     Buffer << In.rdbuf();
-    if (!In) Refuse("cannot read the script " + O.Script);
     Text = Buffer.str();
+    return static_cast<bool>(In);
+}
+
+// Reads and parses the script; its shots, each once, in order.
+std::vector<Shot> ReadScript(const Options& O, std::string& Text) {
+    if (!ReadText(O.Script, Text)) Refuse("cannot read the script " + O.Script);
     std::vector<ScriptCommand> Commands;
     std::string Error;
     if (!ParseScript(Text, O.Script, Commands, Error)) Refuse(Error);
@@ -153,19 +158,13 @@ std::vector<Shot> ReadScript(const Options& O, std::string& Text) {
     return Shots;
 }
 
-std::string ReadText(const std::string& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    std::stringstream Buffer;
-    Buffer << In.rdbuf();
-    return Buffer.str();
-}
-
 // The program's standard error as the report shows it: its first 200 lines
 // at most (all of it is kept in the out folder).
 std::string ShownErrors(const std::string& Path) {
     constexpr int MaxLines = 200;
-    std::istringstream Lines(ReadText(Path));
-    std::string Shown, Line;
+    std::string Text, Shown, Line;
+    ReadText(Path, Text); // what could be read of it
+    std::istringstream Lines(Text);
     int Count = 0;
     while (std::getline(Lines, Line))
         if (++Count <= MaxLines) Shown += Line + "\n";
