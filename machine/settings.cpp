@@ -138,8 +138,11 @@ bool ReadSettings(const std::function<const char*(const char*)>& Lookup, Setting
     Out.Record = Get("DIALOGKIT_RECORD");
 
     V = Get("DIALOGKIT_SIMD");
-    if (!V.empty() && !SimdLevelNamed(V, Out.Simd))
-        return Bad("DIALOGKIT_SIMD", V, "portable, avx2 or avx512");
+    if (!V.empty() && !SimdLevelNamed(V, Out.Simd)) {
+        std::vector<std::string_view> Levels;
+        for (const SimdLevel Level : SimdLevels) Levels.push_back(SimdLevelName(Level));
+        return Bad("DIALOGKIT_SIMD", V, OneOf(Levels).c_str());
+    }
     return true;
 }
 
