@@ -59,8 +59,9 @@ static void OpenClosedStandardStreams() {
 // itself is constant-initialised, empty), and again at every power-on.
 [[maybe_unused]] static const bool MouseDriverResident = (IntVecReset(MouseDriverInterrupt), true);
 
-// DIALOGKIT_RECORD is written by the window backend once its window opens;
-// checked here so a path that cannot be written refuses the run at start.
+// DIALOGKIT_RECORD is written by the session recorder (script/session.cpp)
+// once a backend that shows the run enters graphics mode; checked here so a
+// path that cannot be written refuses the run at start.
 // Nothing is created: an existing file must be a writable regular file, a
 // new one needs a folder it can be made in.
 static bool RecordWritable(const std::string& Path, int& Error) {
