@@ -86,14 +86,20 @@ static bool SameControl(const ShownControl& A, const ShownControl& B) {
 }
 
 // The control at (X, Y) when a `press` of its caption would find it: the
-// topmost there and the topmost of its caption, which a script can write.
+// topmost there and the topmost of its caption, which a script can write
+// (something besides blanks, and no control character of code page 437,
+// which no script line may hold).
 static bool PressableAt(int X, int Y, ShownControl& Found) {
     ShownControl First;
     if (!ControlAt(X, Y, Found) || !FindControl(Found.Caption, First)) return false;
     if (!SameControl(Found, First)) return false;
-    for (const char C : Found.Caption)
-        if (C != ' ') return true;
-    return false;
+    bool Named = false;
+    for (const char C : Found.Caption) {
+        const auto Code = static_cast<uint8_t>(C);
+        if (Code < 32 || Code == 127) return false;
+        Named = Named || C != ' ';
+    }
+    return Named;
 }
 
 // A held press that is no click on its control: written as it came.

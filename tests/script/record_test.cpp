@@ -184,6 +184,30 @@ TEST(Record, AClickOnACaptionedControlIsAPress) {
     ControlsGone("t");
 }
 
+// A caption a `press` line cannot name (a control character of code page
+// 437 in it, or blanks alone) leaves the click as it came, so the
+// recording still replays.
+TEST(Record, AClickOnACaptionNoScriptCanNameStaysAClick) {
+    ControlsGone("t");
+    ControlShown("t", 1, 100, 100, 150, 120, "\x10Go");
+    ControlShown("t", 2, 200, 100, 250, 120, "Go\x7F");
+    ControlShown("t", 3, 300, 100, 350, 120, "   ");
+    Recording R;
+    for (const int X : {110, 210, 310}) {
+        const uint64_t At = static_cast<uint64_t>(X - 110) * 10;
+        RecordPointer(At, X, 110);
+        RecordButton(At, 0, true);
+        RecordButton(At + 100, 0, false);
+    }
+    EXPECT_EQ(R.Commands(),
+              (Lines{"move 110 110", "down left", "up left", "wait 700", "move 210 110",
+                     "down left", "up left", "wait 700", "move 310 110", "down left", "up left"}));
+    std::vector<ScriptCommand> Parsed;
+    std::string Error;
+    EXPECT_TRUE(ParseScript(R.Whole, "session.script", Parsed, Error)) << Error;
+    ControlsGone("t");
+}
+
 TEST(Record, AFileThatCannotBeOpenedIsReported) {
     EXPECT_FALSE(RecordStart("/nonexistent-folder/session.script", "dialogdemo"));
     EXPECT_FALSE(RecordActive());
