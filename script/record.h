@@ -7,8 +7,8 @@
 // holds each state long enough for the program to see it; `wait` lines
 // carry the time in between. A left click whose press and release both
 // fall on the same captioned control (machine/controls.h), the topmost of
-// its caption, is written as `press CAPTION`, so the recording survives a
-// change of layout. Pointer motion is written at most once per
+// its caption, is written as `press CAPTION` when a script line can hold the
+// caption, so the recording survives a change of layout. Pointer motion is written at most once per
 // 100 ms (the latest position), and always before a button or key.
 #pragma once
 #include <cstdint>
