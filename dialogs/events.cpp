@@ -168,6 +168,14 @@ static void MoveHeld(int X, int Y) {
     }
 }
 
+void LetGoOutside(int Dialog) {
+    if (Holding == Hold::None || DialogOfHandle(Held) == Dialog) return;
+    const Hold Was = Holding;
+    Holding = Hold::None;
+    if (Was == Hold::Control) RedrawControl(Held);
+    if (Was == Hold::CloseBox) ShowCloseBox(Held, false);
+}
+
 static int ReleaseAt(int X, int Y) {
     MoveHeld(X, Y);
     const Hold Was = Holding;
@@ -224,13 +232,8 @@ int PollDialogs() {
 int RunDialog(int Dialog) {
     if (!DialogRecOf(Dialog)) return 0;
     // A press still held on another dialog (a drag begun before the run)
-    // is let go: only this dialog answers now. What it held rises again.
-    if (Holding != Hold::None && DialogOfHandle(Held) != Dialog) {
-        const Hold Was = Holding;
-        Holding = Hold::None;
-        if (Was == Hold::Control) RedrawControl(Held);
-        if (Was == Hold::CloseBox) ShowCloseBox(Held, false);
-    }
+    // is let go: only this dialog answers now.
+    LetGoOutside(Dialog);
     if (RaiseDialog(Dialog)) ShowPicture(Dialog);
     for (;;) {
         const int Result = Pass(Dialog);

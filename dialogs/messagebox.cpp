@@ -77,6 +77,7 @@ int MessageBox(std::string_view Title, std::string_view Text, std::string_view B
         21 + Margin + LineHeight * int(Lines.size()) + Margin + ButtonHeight + Margin;
     const int X1 = (ScreenWidth - 1 - Width) / 2, Y1 = (ScreenHeight - 1 - Height) / 2;
     StartLayer();
+    LetGoOutside(0); // before the screen under the box is kept
     // What lies under the box, put back when it closes.
     std::vector<uint8_t> Under(size_t(Width + 1) * size_t(Height + 1));
     for (int Y = 0; Y <= Height; ++Y)

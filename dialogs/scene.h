@@ -79,6 +79,9 @@ bool HeldDown(int Handle);
 Look LookOf(int Handle);
 // Forgets a hold on a control or a dialog being closed.
 void ForgetHolds(int Dialog);
+// Lets go of a press held on any dialog but Dialog (0: on any), drawing
+// what it held risen: a modal run begins.
+void LetGoOutside(int Dialog);
 
 // ---- acting (events.cpp, focus.cpp) ----
 // A control acted on: traced, its handle.

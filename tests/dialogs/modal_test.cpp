@@ -75,16 +75,18 @@ TEST_F(DialogsTest, AMessageBoxIsCentredAndItsCloseBoxAnswersZero) {
 }
 
 // A button or close box of another dialog held down when a modal run
-// begins is let go and drawn risen: the screen stays the scene.
+// begins is let go and drawn risen: the screen stays the scene, under the
+// message box too (its text wide enough for the box to cover the button).
 TEST_F(DialogsTest, APressHeldIntoAModalRunIsLetGoAndRisen) {
     const int D = OpenDialog(100, 80, 500, 300, "Under");
-    AddButton(D, 20, 40, 100, 70, "Held");
+    AddButton(D, 20, 150, 100, 175, "Held");
+    const std::string Wide(56, 'w');
     for (const int X : {140, 110}) { // the button, then the close box
-        const int Y = X == 140 ? 135 : 90;
+        const int Y = X == 140 ? 240 : 90;
         PlayPointer({{uint16_t(X), uint16_t(Y), 1, 1000000}});
         PollDialogs();
         TestPushKeys("\r");
-        EXPECT_EQ(MessageBox("Note", "Held.", "Okay"), 1);
+        EXPECT_EQ(MessageBox("Note", Wide, "Okay"), 1);
         EXPECT_EQ(CaptureScreen(), Redrawn()) << X;
     }
     EXPECT_EQ(TopDialog(), D);
