@@ -97,16 +97,20 @@ def loaded_script(chromium, base_url, native_bin, scratch, results):
         check_replay(chromium, results, 'link replays', folder, code)
     finally:
         chromium.close_page()
-    # A link made elsewhere in the same format, for the other program.
-    folder = os.path.join(scratch, 'linked')
-    script = open(os.path.join(HERE, 'placeprompt.script')).read()
-    code, _ = native_run(native_bin, 'placeprompt', script, folder)
-    chromium.open_page('%s/index.html?program=placeprompt%s' % (base_url, script_fragment(script)))
-    try:
-        ended_run(chromium, 1)
-        check_replay(chromium, results, 'placeprompt link', folder, code)
-    finally:
-        chromium.close_page()
+    # Links made elsewhere in the same format: the other program, and a
+    # script that presses controls by their captions.
+    linked = [('placeprompt', open(os.path.join(HERE, 'placeprompt.script')).read()),
+              ('dialogdemo', 'wait 100\npress Cancel\nshot pressed.png\npress Okay\n')]
+    for program, script in linked:
+        folder = os.path.join(scratch, 'linked-' + program)
+        code, _ = native_run(native_bin, program, script, folder)
+        chromium.open_page('%s/index.html?program=%s%s' % (base_url, program,
+                                                         script_fragment(script)))
+        try:
+            ended_run(chromium, 1)
+            check_replay(chromium, results, '%s link' % program, folder, code)
+        finally:
+            chromium.close_page()
 
 
 def recorded(chromium, base_url, native_bin, scratch, results):
