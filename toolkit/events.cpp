@@ -24,8 +24,8 @@ void PollCloseBoxes() {
         ControlRec& Window = Windows[i];
         const int16_t X1 = Window.X1, Y1 = Window.Y1, X2 = Window.X2, Y2 = Window.Y2;
         if (X1 == 0 || X2 == 0) continue;
-        if (!PointerInside(Wrap16(X1 + 5), Wrap16(Y1 + 2), Wrap16(X1 + 18), Wrap16(Y1 + 18)))
-            continue;
+        const BoxBounds Box = CloseBoxBounds(X1, Y1);
+        if (!PointerInside(Box.Left, Box.Top, Box.Right, Box.Bottom)) continue;
         HidePointer();
         SetFillStyle(SolidFill, DarkGray);
         FloodFill(Wrap16(X1 + 6), Wrap16(Y1 + 6), DarkGray);

@@ -19,6 +19,17 @@ inline int16_t Wrap16(int32_t Value) {
 // MouseY zero-extended, so a negative bound lies below every pointer value.
 bool PointerInside(int16_t Left, int16_t Top, int16_t Right, int16_t Bottom);
 
+// ---- a window's close box ----
+// Its bounds, (X1 + 5, Y1 + 2)-(X1 + 18, Y1 + 18) of the window's: the box
+// DrawWindowFace draws, where a press closes the window (PollCloseBoxes)
+// and what the machine is told of it (report.cpp).
+struct BoxBounds {
+    int16_t Left, Top, Right, Bottom;
+};
+inline BoxBounds CloseBoxBounds(int16_t X1, int16_t Y1) {
+    return {Wrap16(X1 + 5), Wrap16(Y1 + 2), Wrap16(X1 + 18), Wrap16(Y1 + 18)};
+}
+
 // ---- table walks ----
 // The last slot a walk bounded by Count may visit in a table of Slots
 // records: Count itself, cut to the table (0 when Count is below 1).

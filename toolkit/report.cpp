@@ -10,20 +10,23 @@ constexpr std::string_view Layer = "toolkit";
 // A button is known by its slot, a window's close box by CloseBoxId + slot.
 constexpr int CloseBoxId = 1000;
 
+// The control Id, pressed where PointerInside says: strictly inside the
+// bounds.
+static void ShowInside(int Id, int Left, int Top, int Right, int Bottom, std::string_view Caption) {
+    ControlShown(Layer, Id, Left + 1, Top + 1, Right - 1, Bottom - 1, Caption);
+}
+
 void ShowButtonControl(int Slot) {
     const ControlRec& Button = Buttons[Slot];
-    // A press counts strictly inside the bounds.
-    ControlShown(Layer, Slot, Button.X1 + 1, Button.Y1 + 1, Button.X2 - 1, Button.Y2 - 1,
-                 ShortStringText(Button.Caption));
+    ShowInside(Slot, Button.X1, Button.Y1, Button.X2, Button.Y2, ShortStringText(Button.Caption));
 }
 
 void ShowCloseBoxControl(int Slot) {
     const ControlRec& Window = Windows[Slot];
     if (Window.X1 == 0 || Window.X2 == 0) return; // never polled: not open
-    // The close box, (X1 + 5, Y1 + 2)-(X1 + 18, Y1 + 18), strictly inside.
-    ControlShown(Layer, CloseBoxId + Slot, Wrap16(Window.X1 + 5) + 1, Wrap16(Window.Y1 + 2) + 1,
-                 Wrap16(Window.X1 + 18) - 1, Wrap16(Window.Y1 + 18) - 1,
-                 ShortStringText(Window.Caption));
+    const BoxBounds Box = CloseBoxBounds(Window.X1, Window.Y1);
+    ShowInside(CloseBoxId + Slot, Box.Left, Box.Top, Box.Right, Box.Bottom,
+               ShortStringText(Window.Caption));
 }
 
 void ButtonControlGone(int Slot) {
