@@ -122,7 +122,7 @@ for How in fp pc; do
 done
 
 # Without any driver file (a prefix with the data folder gone, a folder with
-# none): the graphics library's message and exit code 1, as specified.
+# none): the graphics library's message and exit code 1.
 rm -rf "$Prefix/share/dialogkit"
 Out=$(cd "$T/empty-fp" && DIALOGKIT_DISPLAY=headless DIALOGKIT_SCRIPT="$T/run-fp/okaydialog.script" \
       "$T/fp/okaydialog" < /dev/null 2> /dev/null)
