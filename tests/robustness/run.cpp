@@ -130,8 +130,12 @@ ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
         if (chdir(Folder.c_str()) != 0) _exit(126);
         Limit(RLIMIT_AS, Edges.MemoryLimit);
         Limit(RLIMIT_FSIZE, Edges.FileSizeLimit);
-        Limit(RLIMIT_NPROC, Edges.ProcessLimit);
         if (AsNobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+        // The process limit counts every process of the user, and other runs
+        // on the machine are nobody too: set before the change of user, it
+        // would fail the execve whenever one of them is alive. Set after it,
+        // the program starts and its first thread is refused.
+        Limit(RLIMIT_NPROC, Edges.ProcessLimit);
         char* Argv[] = {const_cast<char*>(Exe.c_str()), nullptr};
         Limit(RLIMIT_NOFILE, Edges.FileLimit);
         execve(Exe.c_str(), Argv, Environ.data());
