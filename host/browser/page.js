@@ -2,7 +2,7 @@
 // the screen it posts at a whole number of device pixels per screen pixel,
 // sends the mouse, keys and taps to it (page-input.js), shows its console
 // output and exit code, watches that it still answers, and replays,
-// records and shares input scripts.
+// records and shares input scripts (page-scripts.js).
 // Query parameters: program=dialogdemo|placeprompt and the settings that
 // mean something in a tab, DIALOGKIT_MOUSE, DIALOGKIT_HEAP, DIALOGKIT_SCALE
 // (the program checks them as natively: a bad value ends it with exit 2).
@@ -291,7 +291,7 @@
     if (files[RecordFile] != null) {
       state.recorded = files[RecordFile];
       offer('recording', `${program}-session.script`, state.recorded);
-      share(state.recorded);
+      scripts.share(state.recorded);
     }
   }
 
@@ -378,65 +378,14 @@
 
   $('run-again').addEventListener('click', () => start({ script: run.script, record: false }));
 
-  // ---- scripts: loaded, dropped, recorded, shared ----
-  function replay(text) {
-    start({ script: text, record: false });
-    share(text);
-  }
-  function share(text) {
-    dkScriptLink.encode(text).then((fragment) => {
-      state.link = location.href.replace(/#.*$/, '') + fragment;
-      sharing = fragment;
-      history.replaceState(null, '', fragment);
-      $('copy-link').hidden = false;
-    });
-  }
-  let sharing = null;  // the fragment this page set itself
-  $('load-script').addEventListener('change', (event) => {
-    const file = event.target.files[0];
-    if (file) file.text().then(replay);
-    event.target.value = '';
-  });
-  stage.addEventListener('dragover', (event) => {
-    event.preventDefault();
-    stage.classList.add('dropping');
-  });
-  stage.addEventListener('dragleave', () => stage.classList.remove('dropping'));
-  stage.addEventListener('drop', (event) => {
-    event.preventDefault();
-    stage.classList.remove('dropping');
-    const file = event.dataTransfer.files[0];
-    if (file) file.text().then(replay);
-  });
-  $('record').addEventListener('click', () => {
-    if (state.recording && state.running) send(Kind.Stop);
-    else start({ script: null, record: true });
-  });
-  $('copy-link').addEventListener('click', () => {
-    const done = () => { $('copy-link').textContent = 'Link copied'; };
-    if (navigator.clipboard && navigator.clipboard.writeText)
-      navigator.clipboard.writeText(location.href).then(done, () => {});
-    setTimeout(() => { $('copy-link').textContent = 'Copy link'; }, 2000);
-  });
-  // A link opened, or a fragment typed: the script it carries replays.
-  function fromFragment() {
-    if (location.hash === sharing) return false;
-    const script = dkScriptLink.decode(location.hash);
-    if (!script) return false;
-    script.then((text) => {
-      sharing = location.hash;
-      state.link = location.href;
-      $('copy-link').hidden = false;
-      start({ script: text, record: false });
-    }, (error) => consoleWrite(`the link's script cannot be read: ${error.message}\n`));
-    return true;
-  }
-  window.addEventListener('hashchange', fromFragment);
+  // ---- scripts: loaded, dropped, recorded, shared (page-scripts.js) ----
+  const scripts = dkPageScripts({ stage, state, start, stopRecording: () => send(Kind.Stop),
+                                  consoleWrite });
 
   // ---- the mouse, taps and keys (page-input.js) ----
   const input = dkPageInput({ canvas, keyboard: $('keyboard'), send, Kind, toggleFullscreen,
                               screenshot });
 
   layout();
-  if (!fromFragment()) start({ script: null, record: false });
+  if (!scripts.fromFragment()) start({ script: null, record: false });
 })();
