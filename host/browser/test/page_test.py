@@ -26,7 +26,7 @@ from layout_checks import first_screen, one_shot, page_text, ratios
 from pagekit import (HERE, SOURCE, Chromium, Failures, Page, QuietHandler, native_run,
                      parse_script)
 from pictures import compare, read_png_rgb
-from replay_checks import loaded_script, recorded, touch
+from replay_checks import dropped, loaded_script, recorded, touch
 
 
 def scenario(chromium, base_url, native_bin, scratch, results, name, program, script_text,
@@ -168,6 +168,7 @@ def run_all(chromium, base_url, native_bin, scratch, results):
     spinning(chromium, base_url, native_bin, scratch, results)
     refused(chromium, base_url, native_bin, scratch, results)
     loaded_script(chromium, base_url, native_bin, scratch, results)
+    dropped(chromium, base_url, native_bin, scratch, results)
     recorded(chromium, base_url, native_bin, scratch, results)
     touch(chromium, base_url, native_bin, scratch, results)
     first_screen(chromium, base_url, native_bin, scratch, results)

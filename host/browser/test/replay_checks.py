@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """replay_checks.py - the page test's checks of scripts in the tab: a loaded
-script, Run again and links replay as natively; a recording replays natively
-to the page's last screen; a tap clicks and the keyboard field types."""
+or dropped script, Run again and links replay as natively; a recording
+replays natively to the page's last screen; a tap clicks and the keyboard
+field types."""
 import base64
 import os
 import zlib
@@ -111,6 +112,25 @@ def loaded_script(chromium, base_url, native_bin, scratch, results):
             check_replay(chromium, results, '%s link' % program, folder, code)
         finally:
             chromium.close_page()
+
+
+def dropped(chromium, base_url, native_bin, scratch, results):
+    """A script file dropped on the screen replays as a loaded one does."""
+    folder = os.path.join(scratch, 'dropped')
+    script = open(os.path.join(HERE, 'placeprompt.script')).read()
+    code, _ = native_run(native_bin, 'placeprompt', script, folder)
+    chromium.open_page('%s/index.html?program=placeprompt' % base_url)
+    try:
+        chromium.wait_for('typeof dialogkit == "object" && dialogkit.frames > 0', 'the first frame')
+        x, y = Page(chromium).point(320, 240)
+        data = {'items': [], 'files': [os.path.join(folder, 'input.script')],
+                'dragOperationsMask': 1}
+        for kind in ('dragEnter', 'dragOver', 'drop'):
+            chromium.call('Input.dispatchDragEvent', {'type': kind, 'x': x, 'y': y, 'data': data})
+        ended_run(chromium, 2)
+        check_replay(chromium, results, 'dropped script', folder, code)
+    finally:
+        chromium.close_page()
 
 
 def recorded(chromium, base_url, native_bin, scratch, results):
