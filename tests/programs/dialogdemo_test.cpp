@@ -224,15 +224,21 @@ TEST(DialogDemo, TypeAheadAndCtrlBreakInTheField) {
               "");
 }
 
-// The example script, step by step.
-TEST(DialogDemo, ExampleScript) {
+// examples/demo.script, the example script.
+std::string DemoScript() {
     std::ifstream In(std::filesystem::path(DIALOGKIT_SOURCE_DIR) / "examples" / "demo.script");
     std::ostringstream Text;
     Text << In.rdbuf();
-    ASSERT_FALSE(Text.str().empty());
+    return Text.str();
+}
+
+// The example script, step by step.
+TEST(DialogDemo, ExampleScript) {
+    const std::string Script = DemoScript();
+    ASSERT_FALSE(Script.empty());
     RunPlan Plan;
     Plan.Program = "dialogdemo";
-    Plan.Script = Text.str();
+    Plan.Script = Script;
     Plan.EndShot = false;
     RunResult R = RunBuilt(Plan);
     EXPECT_EQ(R.ExitCode, 0) << R.Stderr;
@@ -262,12 +268,9 @@ TEST(DialogDemo, ExampleScript) {
 // At every processor level DIALOGKIT_SIMD names (one above the host's is
 // capped at it) the example script gives the same exit, trace and shots.
 TEST(DialogDemo, EveryProcessorLevelDrawsTheSame) {
-    std::ifstream In(std::filesystem::path(DIALOGKIT_SOURCE_DIR) / "examples" / "demo.script");
-    std::ostringstream Text;
-    Text << In.rdbuf();
     RunPlan Plan;
     Plan.Program = "dialogdemo";
-    Plan.Script = Text.str();
+    Plan.Script = DemoScript();
     Plan.EndShot = false;
     const RunResult Want = RunBuilt(Plan);
     ASSERT_EQ(Want.ExitCode, 0) << Want.Stderr;
