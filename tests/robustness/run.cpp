@@ -19,10 +19,6 @@
 
 namespace fs = std::filesystem;
 
-ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
-                        std::map<std::string, std::string> Env, const RunEdges& Edges,
-                        bool AsNobody);
-
 static std::string ReadAll(const std::string& Path) {
     std::ifstream In(Path, std::ios::binary);
     std::ostringstream Text;
@@ -54,12 +50,9 @@ std::string GoodDriverText() {
 
 ProgramRun RunProgramIn(const std::string& Folder, const std::string& Program,
                         std::map<std::string, std::string> Env, bool AsNobody) {
-    return RunProgramAt(Folder, Program, std::move(Env), RunEdges{}, AsNobody);
-}
-
-ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
-                        std::map<std::string, std::string> Env, const RunEdges& Edges) {
-    return RunProgramAt(Folder, Program, std::move(Env), Edges, Edges.AsNobody);
+    RunEdges Edges;
+    Edges.AsNobody = AsNobody;
+    return RunProgramAt(Folder, Program, std::move(Env), Edges);
 }
 
 // A limit for the program, set in the child before it starts.
@@ -70,8 +63,8 @@ static void Limit(int Resource, long Value) {
 }
 
 ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
-                        std::map<std::string, std::string> Env, const RunEdges& Edges,
-                        bool AsNobody) {
+                        std::map<std::string, std::string> Env, const RunEdges& Edges) {
+    const bool AsNobody = Edges.AsNobody;
     std::string Exe = Program.find('/') == std::string::npos
                           ? std::string(DIALOGKIT_BIN_DIR) + "/" + Program
                           : Program;
