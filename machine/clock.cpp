@@ -28,10 +28,6 @@ void ClockStart() {
     WallStart = std::chrono::steady_clock::now();
 }
 
-bool ClockStarted() {
-    return Started;
-}
-
 std::chrono::steady_clock::time_point ClockWallStart() {
     return WallStart;
 }

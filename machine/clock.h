@@ -17,7 +17,6 @@ uint64_t ClockNow();
 void ClockAdvanceTo(uint64_t Ms);
 // Time 0 comes now, unless it has come already.
 void ClockStart();
-bool ClockStarted();
 // The real time at which time 0 came, for a run paced to the wall clock.
 std::chrono::steady_clock::time_point ClockWallStart();
 // Real time in microseconds on the host's steady clock (not the virtual

@@ -252,10 +252,6 @@ void MachineUnlock() {
     Unlock();
 }
 
-bool MachineStopped() {
-    return StoppedCode >= 0;
-}
-
 // Waits up to MainThreadWait for the main thread to end the process, and
 // parks this thread for good once it does (or, with AnyStop, once any stop
 // has been made).

@@ -67,10 +67,6 @@ extern std::atomic<bool> WaitingForHost;   // main thread blocked on host input
 // stop is made on this thread. For the machine's own threads; never returns.
 [[noreturn]] void MachineRequestStop(int Code);
 
-// A stop made on a thread other than the main one: the stop path's work is
-// done there, and the main thread ends the process at its next machine
-// call (or when it wakes from a wait on standard input).
-bool MachineStopped();
 // The read end of a pipe that becomes readable when a stop is made, so a
 // main thread waiting on standard input wakes up; -1 before MachineRun.
 int StopWakeFd();
