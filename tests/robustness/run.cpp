@@ -62,6 +62,18 @@ static void Limit(int Resource, long Value) {
     setrlimit(Resource, &Both);
 }
 
+// Whether the process blocks Signal, as a program does from its first step
+// on to take the stop signals on its watch thread. Before that (a machine
+// slow to start it) the signal's default action would end it instead.
+static bool Blocks(pid_t Process, int Signal) {
+    std::ifstream Status("/proc/" + std::to_string(Process) + "/status");
+    std::string Line;
+    while (std::getline(Status, Line))
+        if (Line.rfind("SigBlk:", 0) == 0)
+            return ((std::stoull(Line.substr(7), nullptr, 16) >> (Signal - 1)) & 1) != 0;
+    return false;
+}
+
 ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
                         std::map<std::string, std::string> Env, const RunEdges& Edges) {
     const bool AsNobody = Edges.AsNobody;
@@ -144,7 +156,8 @@ ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
     bool Signalled = Edges.Signal == 0;
     while (waitpid(Child, &Status, WNOHANG) == 0) {
         if (!Signalled &&
-            std::chrono::steady_clock::now() > Start + std::chrono::milliseconds(300)) {
+            std::chrono::steady_clock::now() > Start + std::chrono::milliseconds(300) &&
+            Blocks(Child, Edges.Signal)) {
             kill(Child, Edges.Signal);
             Signalled = true;
         }

@@ -54,7 +54,7 @@ struct RunEdges {
     std::map<std::string, std::string> Links; // symbolic links made first: name, target
     std::vector<std::string> ReadOnly;        // files of the folder made mode 0444 first
     bool HoldFifosOpen = false; // the test holds them open (a peer that never reads or writes)
-    int Signal = 0;             // sent 300 ms after the start
+    int Signal = 0;             // sent 300 ms after the start, once the program blocks it
 };
 ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
                         std::map<std::string, std::string> Env, const RunEdges& Edges);
