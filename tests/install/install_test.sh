@@ -11,6 +11,14 @@ command -v pkg-config > /dev/null || { echo "no pkg-config: skipped"; exit 77; }
 T=$(mktemp -d) || exit 1
 trap 'rm -rf "$T"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# An example of the tree built with find_package, in $T/NAME:
+#   package_build NAME EXAMPLE_FOLDER
+package_build() {
+    cmake -S "$2" -B "$T/$1" -DCMAKE_CXX_COMPILER="$Cxx" \
+          -DCMAKE_PREFIX_PATH="$Prefix" -DCMAKE_BUILD_TYPE=Release > "$T/$1.log" 2>&1 ||
+        { cat "$T/$1.log"; fail "$1: find_package configure"; }
+    cmake --build "$T/$1" > "$T/$1-build.log" 2>&1 || { cat "$T/$1-build.log"; fail "$1: build"; }
+}
 
 cmake --install "$Build" --prefix "$T/prefix" > "$T/install.log" || fail "cmake --install"
 # Only the public headers, under include/dialogkit.
@@ -43,10 +51,7 @@ done
     fail "pkg-config version differs from version.h"
 
 # find_package, in a build folder of its own.
-cmake -S "$Source/examples/okaydialog" -B "$T/fp" -DCMAKE_CXX_COMPILER="$Cxx" \
-      -DCMAKE_PREFIX_PATH="$Prefix" -DCMAKE_BUILD_TYPE=Release > "$T/fp.log" 2>&1 ||
-    { cat "$T/fp.log"; fail "find_package configure"; }
-cmake --build "$T/fp" > "$T/fp-build.log" 2>&1 || { cat "$T/fp-build.log"; fail "find_package build"; }
+package_build fp "$Source/examples/okaydialog"
 # Its script test (the package's dialogkit_add_script_test): the installed
 # dialogkit-check runs the program built outside the tree.
 [ -x "$Prefix/bin/dialogkit-check" ] || fail "no bin/dialogkit-check"
@@ -65,11 +70,7 @@ Code=$?
 echo "dialogkit-check: ok"
 # The settings program on the dialogs layer, built against the package and
 # run by its own script test (shots against examples/settings/expected/).
-cmake -S "$Source/examples/settings" -B "$T/settings" -DCMAKE_CXX_COMPILER="$Cxx" \
-      -DCMAKE_PREFIX_PATH="$Prefix" -DCMAKE_BUILD_TYPE=Release > "$T/settings.log" 2>&1 ||
-    { cat "$T/settings.log"; fail "settings: find_package configure"; }
-cmake --build "$T/settings" > "$T/settings-build.log" 2>&1 ||
-    { cat "$T/settings-build.log"; fail "settings: build"; }
+package_build settings "$Source/examples/settings"
 (cd "$T/settings" && ctest --output-on-failure > "$T/settings-ctest.log" 2>&1) &&
     grep -q "settings_script .*Passed" "$T/settings-ctest.log" ||
     { cat "$T/settings-ctest.log"; fail "settings_script"; }
