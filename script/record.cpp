@@ -72,12 +72,17 @@ static void WriteCommand(uint64_t Ms, const std::string& Line) {
     NextFree = Place + ScriptCommandGap;
 }
 
+// Places the pointer at (X, Y) if the script does not have it there yet.
+static void PlacePointer(uint64_t Ms, int X, int Y) {
+    if (X < 0 || (X == WrittenX && Y == WrittenY)) return;
+    WriteCommand(Ms, "move " + std::to_string(X) + " " + std::to_string(Y));
+    WrittenX = X;
+    WrittenY = Y;
+}
+
 // Places the latest pointer position if the script does not have it yet.
 static void FlushPointer(uint64_t Ms) {
-    if (LatestX < 0 || (LatestX == WrittenX && LatestY == WrittenY)) return;
-    WriteCommand(Ms, "move " + std::to_string(LatestX) + " " + std::to_string(LatestY));
-    WrittenX = LatestX;
-    WrittenY = LatestY;
+    PlacePointer(Ms, LatestX, LatestY);
 }
 
 // ---- clicks on captioned controls ----
@@ -106,11 +111,8 @@ static bool PressableAt(int X, int Y, ShownControl& Found) {
 static void LetGo() {
     if (!Holding) return;
     Holding = false;
-    const int X = LatestX, Y = LatestY;
-    LatestX = HeldX, LatestY = HeldY;
-    FlushPointer(HeldMs);
+    PlacePointer(HeldMs, HeldX, HeldY);
     WriteCommand(HeldMs, "down left");
-    LatestX = X, LatestY = Y;
 }
 
 // The click on the held control: one `press` (move, down, up: three
