@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """replay_checks.py - the page test's checks of scripts in the tab: a loaded
-or dropped script, Run again and links replay as natively; a recording
+or dropped script, Run again and links replay as natively, and Copy link
+copies the address; a recording
 replays natively to the page's last screen; a tap clicks and the keyboard
 field types."""
 import base64
@@ -110,8 +111,31 @@ def loaded_script(chromium, base_url, native_bin, scratch, results):
         try:
             ended_run(chromium, 1)
             check_replay(chromium, results, '%s link' % program, folder, code)
+            if program == 'placeprompt':
+                copy_link(chromium, base_url, results)
         finally:
             chromium.close_page()
+
+
+def copy_link(chromium, base_url, results):
+    """"Copy link", clicked, puts the page's address (its script in it) on
+    the clipboard."""
+    chromium.call('Browser.grantPermissions', {
+        'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite'], 'origin': base_url},
+        session=False)
+    x, y = chromium.evaluate('(() => { const b = document.getElementById("copy-link")'
+                             '.getBoundingClientRect(); return [b.left + b.width / 2, '
+                             'b.top + b.height / 2]; })()')
+    for kind in ('mousePressed', 'mouseReleased'):
+        chromium.call('Input.dispatchMouseEvent', {
+            'type': kind, 'x': x, 'y': y, 'button': 'left',
+            'buttons': 1 if kind == 'mousePressed' else 0, 'clickCount': 1})
+    chromium.wait_for('document.getElementById("copy-link").textContent === "Link copied"',
+                      'the link copied')
+    copied, address = chromium.evaluate('(async () => [await navigator.clipboard.readText(), '
+                                        'location.href])()')
+    results.check('copy link', '' if copied == address and '#script=' in copied else
+                  'clipboard %r, address %r' % (copied, address))
 
 
 def dropped(chromium, base_url, native_bin, scratch, results):
