@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
 """replay_checks.py - the page test's checks of scripts in the tab: a loaded
 or dropped script, Run again and links replay as natively, and Copy link
-copies the address; a recording
-replays natively to the page's last screen; a tap clicks and the keyboard
-field types."""
+copies the address; a recording replays natively to the page's last
+screen; a tap clicks and the keyboard field types."""
 import base64
 import os
 import zlib
