@@ -21,10 +21,11 @@ static inline int CountBits(uint64_t X) {
 
 // The runs of border pixels in the open bits of a row: its border pixels
 // whose left neighbour is none, counted a mask word (64 pixels) at a time.
-static int BorderRuns(const uint64_t (&Open)[MaskWords]) {
+// The count stops once it reaches Enough.
+static int BorderRuns(const uint64_t (&Open)[MaskWords], int Enough) {
     int Runs = 0;
     uint64_t LeftIsBorder = 0; // the last pixel of the word before
-    for (int w = 0; w < MaskWords; ++w) {
+    for (int w = 0; w < MaskWords && Runs < Enough; ++w) {
         const uint64_t Edge = ~Open[w];
         Runs += CountBits(Edge & ~(Edge << 1 | LeftIsBorder));
         LeftIsBorder = Edge >> 63;
@@ -32,22 +33,23 @@ static int BorderRuns(const uint64_t (&Open)[MaskWords]) {
     return Runs;
 }
 
+// Where the seed's row holds at least this many runs of border pixels, or
+// it holds none and a row next to it does (the spine of a comb), the
+// picture is taken for one of short runs (a labyrinth, a comb, noise) and
+// filled by row masks. Runs, not pixels: a window on a desktop of the
+// border colour has hundreds of border pixels in its rows but only two
+// runs, and its few long runs are painted faster run by run.
+constexpr int MaskFillBorderRuns = 16;
+
 static int BorderRunsOfRow(const uint8_t* Pixels, int Y, uint8_t Border) {
     uint64_t Open[MaskWords];
     RowOpenBits(Pixels + Y * ScreenWidth, Border, Open);
-    return BorderRuns(Open);
+    return BorderRuns(Open, MaskFillBorderRuns);
 }
-
-// Where the seed's row or a row next to it holds at least this many runs of
-// border pixels, the picture is taken for one of short runs (a labyrinth, a
-// comb, noise) and filled by row masks. Runs, not pixels: a window on a
-// desktop of the border colour has hundreds of border pixels in its rows but
-// only two runs, and its few long runs are painted faster run by run. The
-// rows next to it count for a seed on a row of its own (the spine of a comb).
-constexpr int MaskFillBorderRuns = 16;
 
 static bool LooksLikeShortRuns(const uint8_t* Pixels, int Y, uint8_t Border, int SeedRowRuns) {
     if (SeedRowRuns >= MaskFillBorderRuns) return true;
+    if (SeedRowRuns > 0) return false;
     return (Y > 0 && BorderRunsOfRow(Pixels, Y - 1, Border) >= MaskFillBorderRuns) ||
            (Y + 1 < ScreenHeight && BorderRunsOfRow(Pixels, Y + 1, Border) >= MaskFillBorderRuns);
 }
@@ -61,7 +63,7 @@ void FillArea(uint8_t* Pixels, int X, int Y, uint8_t Border, uint8_t Colour, Fil
     }
     uint64_t Open[MaskWords];
     RowOpenBits(SeedRow, Border, Open);
-    const int SeedRowRuns = BorderRuns(Open);
+    const int SeedRowRuns = BorderRuns(Open, MaskFillBorderRuns);
     if (Way == FillWay::BySeedRow && LooksLikeShortRuns(Pixels, Y, Border, SeedRowRuns)) {
         FillByRowMasks(Pixels, Border, Colour, X, Y);
         return;

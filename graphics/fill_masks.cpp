@@ -143,12 +143,6 @@ struct WordFill {
     uint8_t* Pixels;
     uint8_t Border, Colour;
     int Top;
-    // The first word queued after the last one was taken is kept here with
-    // its seeds rather than on the stack: it is taken next, straight from
-    // registers (most often the next row of a corridor).
-    uint32_t Next;
-    uint64_t NextSeeds;
-    bool HaveNext;
 };
 #define DIALOGKIT_FILL_STEP __attribute__((always_inline)) inline
 
@@ -168,18 +162,9 @@ DIALOGKIT_FILL_STEP void SeedWord(WordFill& F, int Y, int W, uint64_t Seeds) {
     MaskFillState& M = F.M;
     Seeds &= M.Open[Y][W] & ~M.Painted[Y][W];
     if (Seeds == 0) return;
-    if (M.Queued[Y] & (1u << W)) {
-        M.Seeds[Y][W] |= Seeds;
-        return;
-    }
+    M.Seeds[Y][W] |= Seeds;
+    if (M.Queued[Y] & (1u << W)) return;
     M.Queued[Y] = static_cast<uint16_t>(M.Queued[Y] | 1u << W);
-    if (!F.HaveNext) {
-        F.Next = static_cast<uint32_t>(Y * 16 + W);
-        F.NextSeeds = Seeds;
-        F.HaveNext = true;
-        return;
-    }
-    M.Seeds[Y][W] = Seeds;
     M.Stack[F.Top++] = static_cast<uint32_t>(Y * 16 + W);
 }
 
@@ -187,11 +172,10 @@ DIALOGKIT_FILL_STEP void SeedWord(WordFill& F, int Y, int W, uint64_t Seeds) {
 // painted, and passed on to the rows above and below and to the words
 // beside where a run reaches the word's end.
 template <RowBitsFunction RowBits, PaintWordFunction PaintWord>
-DIALOGKIT_FILL_STEP void TakeWord(WordFill& F, int Y, int W, uint64_t Seeds) {
+DIALOGKIT_FILL_STEP void TakeWord(WordFill& F, int Y, int W) {
     MaskFillState& M = F.M;
     M.Queued[Y] = static_cast<uint16_t>(M.Queued[Y] & ~(1u << W));
-    const uint64_t Open = M.Open[Y][W];
-    Seeds |= M.Seeds[Y][W];
+    const uint64_t Open = M.Open[Y][W], Seeds = M.Seeds[Y][W];
     M.Seeds[Y][W] = 0;
     const uint64_t New = (ReachUp(Open, Seeds) | ReachDown(Open, Seeds)) & ~M.Painted[Y][W];
     M.Painted[Y][W] |= New;
@@ -216,23 +200,12 @@ DIALOGKIT_FILL_STEP void FillByWords(uint8_t* Pixels, uint8_t Border, uint8_t Co
         std::memset(M.Made, 0, sizeof M.Made);
         M.Fill = 1;
     }
-    WordFill F{M, Pixels, Border, Colour, 0, 0, 0, false};
+    WordFill F{M, Pixels, Border, Colour, 0};
     MakeReady<RowBits>(F, SeedY);
     SeedWord(F, SeedY, SeedX / 64, uint64_t{1} << (SeedX % 64));
-    for (;;) {
-        uint32_t Word;
-        uint64_t Seeds = 0;
-        if (F.HaveNext) {
-            Word = F.Next;
-            Seeds = F.NextSeeds;
-            F.HaveNext = false;
-        } else if (F.Top > 0) {
-            Word = M.Stack[--F.Top];
-        } else {
-            break;
-        }
-        TakeWord<RowBits, PaintWord>(F, static_cast<int>(Word >> 4), static_cast<int>(Word & 15),
-                                     Seeds);
+    while (F.Top > 0) {
+        const uint32_t Word = M.Stack[--F.Top];
+        TakeWord<RowBits, PaintWord>(F, static_cast<int>(Word >> 4), static_cast<int>(Word & 15));
     }
 }
 #undef DIALOGKIT_FILL_STEP
