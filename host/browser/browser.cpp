@@ -52,7 +52,8 @@ enum EventKind : int {
     KeyEvent = 5,     // Name: a named PC key (machine/keys.h: Enter, Up, F1, ...)
     CtrlEvent = 6,    // Args[0]: Ctrl+letter, 1 for A to 26 for Z
     BreakEvent = 7,   // Ctrl+Pause: Ctrl-Break
-    StopEvent = 8     // the page ends the session (its recording stopped)
+    StopEvent = 8,    // the page ends the session (its recording stopped)
+    SavedEvent = 9    // Name: the file the screenshot key saved the screen as
 };
 
 // The program polls with no wait at all while busy; it still goes round the
@@ -107,6 +108,9 @@ static void TakeInput() {
             break;
         case StopEvent: // as a closed window: a recording ends with it
             ExitHostClosed();
+        case SavedEvent: // a recording takes its shot here, as in the window
+            InputScreenSaved(Name);
+            break;
         }
     }
 }

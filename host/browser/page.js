@@ -197,8 +197,10 @@
   let screenshots = 0;
   function screenshot() {
     if (!state.palette) return;
+    const name = `${program}-${++screenshots}.png`;
+    state.send(state.Kind.Saved, 0, 0, name); // a recording writes its shot line
     dkPng.encodeAsync(state.screen, state.palette).then((bytes) =>
-      download(`${program}-${++screenshots}.png`, new Blob([bytes], { type: 'image/png' })));
+      download(name, new Blob([bytes], { type: 'image/png' })));
     canvas.focus({ preventScroll: true });
   }
   $('screenshot').addEventListener('click', screenshot);
@@ -373,7 +375,7 @@
   }
   // The kinds as browser.cpp numbers them.
   const Kind = { Pointer: 1, Button: 2, ReleaseAll: 3, Text: 4, Key: 5, Ctrl: 6, Break: 7,
-                 Stop: 8 };
+                 Stop: 8, Saved: 9 };
   state.send = send, state.Kind = Kind;
 
   $('run-again').addEventListener('click', () => start({ script: run.script, record: false }));

@@ -168,8 +168,16 @@ def recorded(chromium, base_url, native_bin, scratch, results):
         chromium.wait_for('dialogkit.runs === 2 && dialogkit.recording && dialogkit.frames > 1',
                           'the recording run')
         page.settle()
-        page.run(parse_script('click 125 120\nclick 100 210\ntype Hi\nkey Enter\nmove 41 60\n'
-                              'down left\nup left\nclick 100 210\ntype yo'), None)
+        page.run(parse_script('click 125 120\nclick 100 210\ntype Hi\nkey Enter'), None)
+        # The screenshot key: the recording takes a shot line of the screen
+        # as it is now.
+        page.settle()
+        typed = page.screen_rgb()
+        for kind in ('rawKeyDown', 'keyUp'):
+            chromium.call('Input.dispatchKeyEvent', {'type': kind, 'key': 'F5', 'code': 'F5',
+                                                     'windowsVirtualKeyCode': 116,
+                                                     'modifiers': 2})
+        page.run(parse_script('move 41 60\ndown left\nup left\nclick 100 210\ntype yo'), None)
         chromium.evaluate('document.getElementById("record").click()')
         ended_run(chromium, 2)
         chromium.wait_for('dialogkit.drawn === dialogkit.frames && location.hash !== ""',
@@ -185,6 +193,10 @@ def recorded(chromium, base_url, native_bin, scratch, results):
         native_run(native_bin, 'dialogdemo', text or '', folder)
         results.check('record: replays natively to the same screen',
                       compare(screen, read_png_rgb(os.path.join(folder, 'end.png'))))
+        shot = os.path.join(folder, 'dialogdemo-1.png')
+        results.check('record: the screenshot key is a shot that replays to its screen',
+                      compare(typed, read_png_rgb(shot)) if os.path.exists(shot) else
+                      'no shot dialogdemo-1.png in %r' % text)
     finally:
         chromium.close_page()
 
