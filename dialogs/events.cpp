@@ -174,6 +174,7 @@ void LetGoOutside(int Dialog) {
     Holding = Hold::None;
     if (Was == Hold::Control) RedrawControl(Held);
     if (Was == Hold::CloseBox) ShowCloseBox(Held, false);
+    if (Was == Hold::TitleBar) ReportDialog(Held); // as the release would
 }
 
 static int ReleaseAt(int X, int Y) {

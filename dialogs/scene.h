@@ -80,7 +80,8 @@ Look LookOf(int Handle);
 // Forgets a hold on a control or a dialog being closed.
 void ForgetHolds(int Dialog);
 // Lets go of a press held on any dialog but Dialog (0: on any), drawing
-// what it held risen: a modal run begins.
+// what it held risen and telling the machine where a dragged dialog's
+// buttons now are: a modal run begins.
 void LetGoOutside(int Dialog);
 
 // ---- acting (events.cpp, focus.cpp) ----

@@ -91,3 +91,22 @@ TEST_F(DialogsTest, APressHeldIntoAModalRunIsLetGoAndRisen) {
     }
     EXPECT_EQ(TopDialog(), D);
 }
+
+// A dialog dragged by its title bar when a modal run begins stays where it
+// was dragged, and the machine knows its buttons there, as after the
+// release.
+TEST_F(DialogsTest, ADragHeldIntoAModalRunLeavesItsButtonsKnownWhereTheyAre) {
+    const int D = OpenDialog(50, 50, 350, 250, "Dragged");
+    AddButton(D, 20, 40, 100, 70, "Save");
+    OpenDialog(300, 200, 600, 400, "Other");
+    At(200, 60, 1);  // the title bar, 150 right of the corner and 10 down
+    At(250, 110, 1); // the corner at (100, 100)
+    PlayPointer({{250, 110, 1, 1000000}});
+    TestPushKeys("\r");
+    EXPECT_EQ(MessageBox("Note", "Held.", "Okay"), 1);
+    EXPECT_EQ(Find(D, Kind::Dialog)->X1, 100);
+    ShownControl Found;
+    ASSERT_TRUE(FindControl("Save", Found));
+    EXPECT_EQ(std::vector<int>({Found.X1, Found.Y1}), std::vector<int>({121, 141}));
+    EXPECT_EQ(CaptureScreen(), Redrawn());
+}
