@@ -334,7 +334,10 @@ scale1)
     ;;
 placeprompt)
     # With no locale and with a UTF-8 one the program reads the same keys,
-    # shows the same title and screen and writes the same output.
+    # shows the same title and screen and writes the same output. The é has
+    # a key of its own: one xdotool bound only while it pressed it would
+    # read as nothing when the program takes the press late.
+    "$probe" bind 0 eacute || fail "bind eacute"
     for locale in none C.UTF-8; do
         if [ "$locale" = none ]; then start placeprompt; else start placeprompt LC_ALL=$locale; fi
         expect_some 10 460 265 467 FFFFFF

@@ -13,6 +13,8 @@
  *   xprobe clipboard 0 TEXT MS            own the clipboard with TEXT (UTF-8)
  *                                         for MS ms; prints "ready" once owner
  *   xprobe wm 0 MS                        wait until a window manager runs
+ *   xprobe bind 0 KEYSYM                  give KEYSYM a key of its own (one
+ *                                         that has none) for the server's life
  *   xprobe latency WIN PX PY X Y RRGGBB N N presses with the pointer at (PX, PY);
  *                                         print the times in ms until (X, Y)
  *                                         turns RRGGBB
@@ -215,12 +217,43 @@ static int WaitForWindowManager(double TimeoutMs) {
     }
 }
 
+/* Binds the keysym to the last key code that has none. xdotool types a
+ * character missing from the keyboard map by binding a key to it only for
+ * the moment of the press: a program that takes the press later (a loaded
+ * machine) looks the key up unbound and reads nothing. With a key of its
+ * own xdotool presses that key instead. */
+static int BindKeysym(const char* Name) {
+    const KeySym Sym = XStringToKeysym(Name);
+    if (Sym == NoSymbol) {
+        fprintf(stderr, "xprobe: no keysym %s\n", Name);
+        return 2;
+    }
+    int Min = 0, Max = 0, Per = 0;
+    XDisplayKeycodes(Dpy, &Min, &Max);
+    KeySym* Map = XGetKeyboardMapping(Dpy, (KeyCode)Min, Max - Min + 1, &Per);
+    int Free = 0;
+    for (int Code = Max; Code >= Min && !Free && Map; Code--) {
+        int Used = 0;
+        for (int I = 0; I < Per; I++) Used |= Map[(Code - Min) * Per + I] != NoSymbol;
+        if (!Used) Free = Code;
+    }
+    if (Map) XFree(Map);
+    if (!Free) {
+        fprintf(stderr, "xprobe: no free key code for %s\n", Name);
+        return 1;
+    }
+    KeySym Both[2] = {Sym, Sym};
+    XChangeKeyboardMapping(Dpy, Free, 2, Both, 1);
+    XSync(Dpy, False);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc < 3) {
-        fprintf(
-            stderr,
-            "usage: xprobe pixel|wait|waitnot|count|waitcount|close|unfocus|clipboard|wm|latency "
-            "WIN ...\n");
+        fprintf(stderr,
+                "usage: xprobe "
+                "pixel|wait|waitnot|count|waitcount|close|unfocus|clipboard|wm|bind|latency "
+                "WIN ...\n");
         return 2;
     }
     Dpy = XOpenDisplay(NULL);
@@ -240,6 +273,7 @@ int main(int argc, char** argv) {
                      : !strcmp(Op, "clipboard") ? 5
                      : !strcmp(Op, "unfocus")   ? 3
                      : !strcmp(Op, "wm")        ? 4
+                     : !strcmp(Op, "bind")      ? 4
                      : !strcmp(Op, "latency")   ? 9
                                                 : 0;
     if (Need == 0 || argc != Need) {
@@ -252,6 +286,7 @@ int main(int argc, char** argv) {
     }
     if (!strcmp(Op, "clipboard")) return ServeClipboard(argv[3], atof(argv[4]));
     if (!strcmp(Op, "wm")) return WaitForWindowManager(atof(argv[3]));
+    if (!strcmp(Op, "bind")) return BindKeysym(argv[3]);
     if (!strcmp(Op, "unfocus")) {
         XSetInputFocus(Dpy, None, RevertToNone, CurrentTime);
         XSync(Dpy, False);
