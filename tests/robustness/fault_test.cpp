@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -509,6 +510,45 @@ TEST(Faults, AFaultGivesTheTerminalItsSettingsBack) {
     close(Slave);
 }
 
+// Other processes of the unprivileged user, alive while a case runs: the
+// process limit counts every process of the user on the machine (other
+// suites' runs as nobody among them), so the limited case must get the same
+// answer however many there are. Two, so the count is past a limit of one.
+class OtherNobodyProcesses {
+  public:
+    OtherNobodyProcesses() {
+        int Ready[2];
+        if (geteuid() != 0 || pipe(Ready) != 0) return;
+        for (pid_t& Child : Children) {
+            Child = fork();
+            if (Child == 0) {
+                close(Ready[0]);
+                if (setgid(65534) == 0 && setuid(65534) == 0 && write(Ready[1], "", 1) == 1)
+                    pause();
+                _exit(0);
+            }
+        }
+        close(Ready[1]);
+        // Each has become nobody before the case starts.
+        char Byte;
+        for (pid_t Child : Children) {
+            if (Child > 0) {
+                EXPECT_EQ(read(Ready[0], &Byte, 1), 1);
+            }
+        }
+        close(Ready[0]);
+    }
+    ~OtherNobodyProcesses() {
+        for (pid_t Child : Children)
+            if (Child > 0) kill(Child, SIGKILL), waitpid(Child, nullptr, 0);
+    }
+    OtherNobodyProcesses(const OtherNobodyProcesses&) = delete;
+    OtherNobodyProcesses& operator=(const OtherNobodyProcesses&) = delete;
+
+  private:
+    pid_t Children[2] = {-1, -1};
+};
+
 // Output files that are limited, pipes, protected or links, and start-up
 // resources that cannot be had.
 TEST(Faults, EachFileAndResourceFaultGetsItsAnswer) {
@@ -684,7 +724,11 @@ TEST(Faults, EachFileAndResourceFaultGetsItsAnswer) {
              EXPECT_EQ(ReadAll(S.Path("made.png")).substr(0, 4), "\x89PNG");
          }},
     };
-    for (const FaultCase& C : Cases) Check(C);
+    for (const FaultCase& C : Cases) {
+        std::optional<OtherNobodyProcesses> Others;
+        if (C.Edges.ProcessLimit > 0) Others.emplace();
+        Check(C);
+    }
 }
 
 void Check(const FaultCase& C) {
