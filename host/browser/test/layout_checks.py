@@ -46,6 +46,17 @@ def first_screen(chromium, base_url, native_bin, scratch, results):
         chromium.close_page()
 
 
+def most_common_colour(rows):
+    """The colour most of an RGB screenshot is, as #rrggbb: white when the
+    page was not painted yet, black for a screen shown before it was drawn."""
+    counts = {}
+    for row in rows:
+        for i in range(0, len(row) - 2, 3 * 7):
+            pixel = bytes(row[i:i + 3])
+            counts[pixel] = counts.get(pixel, 0) + 1
+    return '#' + max(counts, key=counts.get).hex() if counts else 'nothing'
+
+
 def one_shot(chromium_path, base_url, scratch, results):
     """What a crawler or a one-shot screenshot gets: not a black screen;
     and under virtual time no false busy notice."""
@@ -59,7 +70,8 @@ def one_shot(chromium_path, base_url, scratch, results):
     width, height, rows = read_png_any(open(shot, 'rb').read())
     blue = sum(row.count(b'\x00\x00\xaa') for row in rows[:height])
     results.check('one-shot screenshot: the screen, not black',
-                  '' if blue > WIDTH * HEIGHT // 4 else 'only %d desktop pixels' % blue)
+                  '' if blue > WIDTH * HEIGHT // 4 else 'only %d desktop pixels, mostly %s (%s)' %
+                  (blue, most_common_colour(rows[:height]), shot))
     dom = subprocess.run(base + ['--virtual-time-budget=6000', '--dump-dom',
                                  base_url + '/index.html'], capture_output=True, timeout=90)
     text = dom.stdout.decode('utf-8', 'replace')
