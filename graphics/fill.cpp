@@ -3,6 +3,8 @@
 // the rows at the seed suggest.
 #include "graphics/fill.h"
 
+#include <cstring>
+
 #include "dialogkit/graph.h"
 #include "graphics/graph_state.h"
 #include "machine/video.h"
@@ -41,9 +43,13 @@ static int BorderRuns(const uint64_t (&Open)[MaskWords], int Enough) {
 // runs, and its few long runs are painted faster run by run.
 constexpr int MaskFillBorderRuns = 16;
 
+// A row free of border pixels (a cleared screen's) is told by the
+// library's scan, which costs less than its mask.
 static int BorderRunsOfRow(const uint8_t* Pixels, int Y, uint8_t Border) {
+    const uint8_t* Row = Pixels + Y * ScreenWidth;
+    if (!std::memchr(Row, Border, ScreenWidth)) return 0;
     uint64_t Open[MaskWords];
-    RowOpenBits(Pixels + Y * ScreenWidth, Border, Open);
+    RowOpenBits(Row, Border, Open);
     return BorderRuns(Open, MaskFillBorderRuns);
 }
 
@@ -61,9 +67,7 @@ void FillArea(uint8_t* Pixels, int X, int Y, uint8_t Border, uint8_t Colour, Fil
         FillByRowMasks(Pixels, Border, Colour, X, Y);
         return;
     }
-    uint64_t Open[MaskWords];
-    RowOpenBits(SeedRow, Border, Open);
-    const int SeedRowRuns = BorderRuns(Open, MaskFillBorderRuns);
+    const int SeedRowRuns = BorderRunsOfRow(Pixels, Y, Border);
     if (Way == FillWay::BySeedRow && LooksLikeShortRuns(Pixels, Y, Border, SeedRowRuns)) {
         FillByRowMasks(Pixels, Border, Colour, X, Y);
         return;
