@@ -32,29 +32,11 @@
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/fuzz/fuzz_mouse.h"
 #include "tests/fuzz/fuzz_screen.h"
+#include "tests/fuzz/fuzz_start.h"
 
 using namespace dialogkit;
 
 constexpr int Handles = MaxDialogs + MaxDialogControls;
-
-static void StartOnce() {
-    static bool Started = false;
-    if (Started) return;
-    Started = true;
-    TestMachineReset();
-    TestSetHeap(64u << 20);
-    GraphicsDefaults();
-    InstallScriptedMouse();
-    InitMouse();
-    uint8_t Rgb[16][3];
-    if (LoadDriverFile(std::string(DIALOGKIT_BIN_DIR) + "/vga16.drv", Rgb) != GraphOk) {
-        std::fprintf(stderr, "fuzz: no usable driver file in %s\n", DIALOGKIT_BIN_DIR);
-        std::abort();
-    }
-    ToolkitDriverPath = DIALOGKIT_BIN_DIR;
-    InitToolkit();
-    FUZZ_CHECK(VideoGraphicsMode(), 0);
-}
 
 // Every input starts with no dialog open, the left button up, no keys.
 static void ResetLayer() {
@@ -159,7 +141,7 @@ constexpr int MaxCalls = 48;
 constexpr uint32_t DrawBudget = 3000;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
-    StartOnce();
+    StartToolkitOnce();
     ResetLayer();
     FuzzInput In(Data, Size);
     const uint32_t DrawnBefore = VideoChangeCount();

@@ -32,6 +32,7 @@
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/fuzz/fuzz_mouse.h"
 #include "tests/fuzz/fuzz_screen.h"
+#include "tests/fuzz/fuzz_start.h"
 #include "toolkit/internal.h"
 
 // The internals the tests reach live in namespace dialogkit.
@@ -44,26 +45,6 @@ static int16_t WrittenState[ControlSlots + 1];
 // The lowest WindowCount may be now: what it was after the last call, or
 // what the target wrote.
 static int16_t WindowFloor = 0;
-
-// ---- machine and toolkit start, once per process ----
-static void StartOnce() {
-    static bool Started = false;
-    if (Started) return;
-    Started = true;
-    TestMachineReset();
-    TestSetHeap(64u << 20);
-    GraphicsDefaults();
-    InstallScriptedMouse();
-    InitMouse();
-    uint8_t Rgb[16][3];
-    if (LoadDriverFile(std::string(DIALOGKIT_BIN_DIR) + "/vga16.drv", Rgb) != GraphOk) {
-        std::fprintf(stderr, "fuzz: no usable driver file in %s\n", DIALOGKIT_BIN_DIR);
-        std::abort();
-    }
-    ToolkitDriverPath = DIALOGKIT_BIN_DIR;
-    InitToolkit();
-    FUZZ_CHECK(VideoGraphicsMode(), 0);
-}
 
 // Every input starts from the same toolkit: no controls, State 0 in every
 // slot, an empty field table, the blue desktop and the start-up settings.
@@ -148,7 +129,7 @@ constexpr int MaxCalls = 64;
 constexpr uint32_t DrawBudget = 1500;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
-    StartOnce();
+    StartToolkitOnce();
     ResetToolkit();
     FuzzInput In(Data, Size);
     const uint32_t DrawnBefore = VideoChangeCount();
