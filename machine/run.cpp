@@ -131,7 +131,7 @@ static void FlushStreams() {
 #ifndef __EMSCRIPTEN__
 static std::atomic<int> LastResortCode{ExitCodeStopped};
 
-[[maybe_unused]] static void EndFromTimer(int) { // not in the browser build
+static void EndFromTimer(int) {
     ConsoleRawMode(false);
     _exit(LastResortCode);
 }
