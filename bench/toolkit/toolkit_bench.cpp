@@ -42,6 +42,7 @@
 #include "dialogkit/graph.h"
 #include "dialogkit/mouse.h"
 #include "dialogkit/toolkit.h"
+#include "graphics/fill.h"
 #include "machine/testing.h"
 #include "machine/video.h"
 #include "script/player.h"
@@ -79,81 +80,72 @@ static double MedianOf(std::vector<double>& Values) {
 }
 
 // ---- the second floor: RedrawAll with fills as row memsets ----
-// The rectangle X1..X2 x Y1..Y2 painted a memset per row. Not specialised
-// for its callers' constants: the compiler would join the desktop's whole
-// rows into one `rep stos`, which is no memset per row.
-__attribute__((noipa)) static void FillRows(int X1, int Y1, int X2, int Y2, uint8_t Colour) {
-    uint8_t* Frame = VideoFramebuffer();
-    for (int Y = Y1; Y <= Y2; ++Y)
-        std::memset(Frame + Y * ScreenWidth + X1, Colour, static_cast<size_t>(X2 - X1 + 1));
-}
+// The benchmark links with --wrap for FloodFill (CMakeLists.txt): every
+// FloodFill the toolkit calls comes to the wrapper below, which passes it on
+// to the library's, notes the rows of pixels it paints, or paints those rows
+// a memset each. RedrawAll with the last is the floor: the toolkit's own
+// drawing order, every fill at the cost of painting what it paints.
+extern "C" void __real__Z9FloodFillsst(int16_t X, int16_t Y, uint16_t Border);
 
-// DrawWindowFace with each fill the rows of the area it fills on a screen
-// where nothing lies under the window: the inside, the red ring between
-// the outlines, the cyan client area, the close box.
-static void WindowFaceByRows(int X1, int Y1, int X2, int Y2, std::string_view Title) {
-    SetColor(Black);
-    Rectangle(X1, Y1, X2, Y2);
-    FillRows(X1 + 1, Y1 + 1, X2 - 1, Y2 - 1, Black);
-    SetColor(LightGray);
-    Rectangle(X1, Y1, X2, Y2);
-    Rectangle(X1 + 5, Y1 + 20, X2 - 5, Y2 - 5);
-    FillRows(X1 + 1, Y1 + 1, X2 - 1, Y1 + 19, Red);
-    for (int Y = Y1 + 20; Y <= Y2 - 5; ++Y) {
-        FillRows(X1 + 1, Y, X1 + 4, Y, Red);
-        FillRows(X2 - 4, Y, X2 - 1, Y, Red);
+namespace {
+enum class Fills { Real, Note, RowMemsets };
+Fills FillsAre = Fills::Real;
+
+// One fill's pixels: runs of a row, as framebuffer offsets, in one colour.
+struct Run {
+    int Offset, Length;
+};
+struct FillPixels {
+    uint8_t Colour = 0;
+    std::vector<Run> Runs;
+};
+std::vector<FillPixels> Noted; // the fills of one redraw, in order
+size_t NextFill = 0;
+
+// The pixels FloodFill(X, Y, Border) paints on the screen as it is now: the
+// library's own fill of a copy of the screen in a value no pixel has.
+FillPixels PixelsOfFill(int16_t X, int16_t Y, uint16_t Border) {
+    constexpr uint8_t Marker = 0xFF;
+    const uint8_t* Frame = VideoFramebuffer();
+    std::vector<uint8_t> Copy(Frame, Frame + ScreenWidth * ScreenHeight);
+    if (X >= 0 && X < ScreenWidth && Y >= 0 && Y < ScreenHeight)
+        FillArea(Copy.data(), X, Y, static_cast<uint8_t>(Border & 15), Marker, FillWay::BySeedRow);
+    FillPixels Fill;
+    for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
+        if (Copy[i] != Marker) continue;
+        int Length = 1;
+        while ((i + Length) % ScreenWidth != 0 && Copy[i + Length] == Marker) ++Length;
+        Fill.Runs.push_back({i, Length});
+        i += Length - 1;
     }
-    FillRows(X1 + 1, Y2 - 4, X2 - 1, Y2 - 1, Red);
-    FillRows(X1 + 6, Y1 + 21, X2 - 6, Y2 - 6, Cyan);
-    SetColor(DarkGray);
-    Rectangle(X1 + 5, Y1 + 2, X1 + 18, Y1 + 18);
-    FillRows(X1 + 6, Y1 + 3, X1 + 17, Y1 + 17, LightGray);
-    SetColor(Green);
-    SetTextJustify(LeftText, TopText);
-    SetTextStyle(DefaultFont, HorizDir, 2);
-    OutTextXY(X1 + 30, Y1 + 3, Title);
+    return Fill;
+}
+} // namespace
+
+extern "C" void __wrap__Z9FloodFillsst(int16_t X, int16_t Y, uint16_t Border) {
+    if (FillsAre == Fills::RowMemsets && NextFill < Noted.size()) {
+        const FillPixels& Fill = Noted[NextFill++];
+        uint8_t* Frame = VideoFramebuffer();
+        for (const Run& R : Fill.Runs)
+            std::memset(Frame + R.Offset, Fill.Colour, static_cast<size_t>(R.Length));
+        return;
+    }
+    if (FillsAre == Fills::Note) {
+        FillPixels Fill = PixelsOfFill(X, Y, Border);
+        __real__Z9FloodFillsst(X, Y, Border);
+        if (!Fill.Runs.empty()) Fill.Colour = VideoFramebuffer()[Fill.Runs[0].Offset];
+        Noted.push_back(std::move(Fill));
+        return;
+    }
+    __real__Z9FloodFillsst(X, Y, Border);
 }
 
-// DrawButtonFace the same way: its face inside the inner outline.
-static void ButtonFaceByRows(int X1, int Y1, int X2, int Y2, std::string_view Caption) {
-    SetColor(DarkGray);
-    Line(X1, Y2, X2, Y2);
-    Line(X2, Y1, X2, Y2);
-    SetColor(White);
-    Line(X1, Y1, X1, Y2);
-    Line(X1, Y1, X2, Y1);
-    SetColor(LightGray);
-    Rectangle(X1 + 1, Y1 + 1, X2 - 1, Y2 - 1);
-    SetFillStyle(SolidFill, LightGray);
-    FillRows(X1 + 2, Y1 + 2, X2 - 2, Y2 - 2, LightGray);
-    SetTextStyle(DefaultFont, HorizDir, 1);
-    SetTextJustify(CenterText, 1);
-    SetColor(Black);
-    OutTextXY(X1 + (X2 - X1) / 2, Y1 + (Y2 - Y1) / 2, Caption);
-}
-
-// RedrawAll's order (the desktop, the open windows, the open buttons) with
-// those faces.
+// RedrawAll with every fill painted as the noted pass painted it.
 static void RedrawAllByRows() {
-    HidePointer();
-    ClearDevice();
-    SetFillStyle(SolidFill, Blue);
-    FillRows(0, 0, ScreenWidth - 1, ScreenHeight - 1, Blue);
-    for (int i = 1; i <= WindowCount; ++i) {
-        const ControlRec& W = Windows[i];
-        if (W.X1 == 0 || W.X2 == 0) continue;
-        HidePointer();
-        WindowFaceByRows(W.X1, W.Y1, W.X2, W.Y2, ShortStringText(W.Caption));
-        ShowPointer();
-    }
-    for (int i = 1; i <= ButtonCount; ++i) {
-        const ControlRec& B = Buttons[i];
-        if (B.X1 == 0 || B.X2 == 0) continue;
-        HidePointer();
-        ButtonFaceByRows(B.X1, B.Y1, B.X2, B.Y2, ShortStringText(B.Caption));
-        ShowPointer();
-    }
-    ShowPointer();
+    FillsAre = Fills::RowMemsets;
+    NextFill = 0;
+    RedrawAll();
+    FillsAre = Fills::Real;
 }
 
 // Each iteration times a memset of the framebuffer, the redraw with row
@@ -163,9 +155,17 @@ static void RedrawAllBench(benchmark::State& State) {
     BuildDemoScreen();
     uint8_t* Frame = VideoFramebuffer();
     volatile size_t Bytes = ScreenWidth * ScreenHeight; // a run-time length
+    FillsAre = Fills::Note;
+    Noted.clear();
+    RedrawAll();
+    FillsAre = Fills::Real;
     RedrawAllByRows();
     const std::vector<uint8_t> ByRows(Frame, Frame + ScreenWidth * ScreenHeight);
     RedrawAll();
+    if (Noted.empty() || NextFill != Noted.size()) {
+        State.SkipWithError("RedrawAll's fills did not all come to the wrapped FloodFill");
+        return;
+    }
     if (!std::equal(ByRows.begin(), ByRows.end(), Frame)) {
         State.SkipWithError("the row-fill floor draws another picture than RedrawAll");
         return;
