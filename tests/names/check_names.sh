@@ -2,8 +2,8 @@
 # check_names.sh ALLOWED LIBRARY...: every global symbol the static libraries
 # define is one of ALLOWED (one name a line, # comments) or lies in namespace
 # dialogkit; the C++ run-time's own template instantiations (std::,
-# __gnu_cxx::) and the sanitizers' own symbols are let through. Prints each
-# other name and fails.
+# __gnu_cxx::), the compilers' and sanitizers' own symbols and the typeinfo
+# of function types are let through. Prints each other name and fails.
 set -u
 Allowed=$1; shift
 Names=$(grep -v '^#' "$Allowed" | grep -v '^$')
@@ -16,6 +16,12 @@ for Lib in "$@"; do
             DW.ref._ZTISt*) continue ;; # a catch clause's reference to a std:: exception type
             __odr_asan*|__asan*|__ubsan*|__sanitizer*|__sancov*) continue ;; # sanitizer builds
             __lsan_default_suppressions | __lsan_default_options) continue ;; # the leak checker's hooks (host/backends.cpp)
+            __clang_call_terminate) continue ;; # clang's own helper for a throw out of noexcept
+            # The typeinfo of a function type (F...E), not of a name: clang's
+            # function sanitizer emits one for the type of every function it
+            # checks. A class's typeinfo begins with its name (_ZTI9dialogkit...,
+            # _ZTI5Stray), never with F, and is checked below.
+            _ZTIF*E | _ZTSF*E) continue ;;
         esac
         # vtable, typeinfo, guard variable of a name, an entity local to a
         # function: the name, or the function, itself.
