@@ -13,6 +13,7 @@
 #include "dialogkit/graph.h"
 #include "machine/testing.h"
 #include "machine/video.h"
+#include "tests/nobody.h"
 
 // The internals the tests reach live in namespace dialogkit.
 using namespace dialogkit;
@@ -227,7 +228,7 @@ TEST_F(DriverTest, UnreadableFileIsRefused) {
     pid_t Child = fork();
     ASSERT_GE(Child, 0);
     if (Child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        if (geteuid() == 0 && !BecomeNobody()) _exit(90);
         int16_t Driver = DetectDriver, Mode = 0;
         InitGraph(Driver, Mode, "");
         _exit(GraphResult() == GraphInvalidDriver && !VideoGraphicsMode() ? 0 : 1);

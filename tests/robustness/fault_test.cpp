@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/nobody.h"
 #include "tests/robustness/run.h"
 
 namespace {
@@ -523,8 +524,7 @@ class OtherNobodyProcesses {
             Child = fork();
             if (Child == 0) {
                 close(Ready[0]);
-                if (setgid(65534) == 0 && setuid(65534) == 0 && write(Ready[1], "", 1) == 1)
-                    pause();
+                if (BecomeNobody() && write(Ready[1], "", 1) == 1) pause();
                 _exit(0);
             }
         }

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/nobody.h"
+
 namespace fs = std::filesystem;
 
 static std::string ReadAll(const std::string& Path) {
@@ -135,7 +137,7 @@ ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
         if (chdir(Folder.c_str()) != 0) _exit(126);
         Limit(RLIMIT_AS, Edges.MemoryLimit);
         Limit(RLIMIT_FSIZE, Edges.FileSizeLimit);
-        if (AsNobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+        if (AsNobody && geteuid() == 0 && !BecomeNobody()) _exit(126);
         // The process limit counts every process of the user, and other runs
         // on the machine are nobody too: set before the change of user, it
         // would fail the execve whenever one of them is alive. Set after it,
