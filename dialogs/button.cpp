@@ -23,8 +23,13 @@ static KeyAnswer ButtonKey(int, Control&, int Key) {
     return Key == KeySpace || Key == KeyEnter ? KeyAnswer::Pressed : KeyAnswer::Ignored;
 }
 
-const KindInfo ButtonKind = {"button",      true,      DrawButton, PressButton,
-                             ReleaseButton, ButtonKey, nullptr};
+constinit const KindInfo ButtonKind = {.Name = "button",
+                                       .TakesFocus = true,
+                                       .Draw = DrawButton,
+                                       .Press = PressButton,
+                                       .Release = ReleaseButton,
+                                       .Key = ButtonKey,
+                                       .Drag = nullptr};
 } // namespace dialogkit
 
 using namespace dialogkit;

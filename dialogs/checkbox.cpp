@@ -50,8 +50,13 @@ static KeyAnswer CheckBoxKey(int Handle, Control& C, int Key) {
     return KeyAnswer::Used;
 }
 
-const KindInfo CheckBoxKind = {"check box",     true,        DrawCheckBox, PressCheckBox,
-                               ReleaseCheckBox, CheckBoxKey, nullptr};
+constinit const KindInfo CheckBoxKind = {.Name = "check box",
+                                         .TakesFocus = true,
+                                         .Draw = DrawCheckBox,
+                                         .Press = PressCheckBox,
+                                         .Release = ReleaseCheckBox,
+                                         .Key = CheckBoxKey,
+                                         .Drag = nullptr};
 
 int AddMarked(int Dialog, Kind K, int16_t X, int16_t Y, std::string_view Caption) {
     const int Wanted = X + CaptionLeft + 8 * int(std::min<size_t>(Caption.size(), 80)) + 2;

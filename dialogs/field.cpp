@@ -95,7 +95,13 @@ static KeyAnswer FieldKey(int, Control& C, int Key) {
     return KeyAnswer::Used;
 }
 
-const KindInfo FieldKind = {"field", true, DrawField, PressField, nullptr, FieldKey, nullptr};
+constinit const KindInfo FieldKind = {.Name = "field",
+                                      .TakesFocus = true,
+                                      .Draw = DrawField,
+                                      .Press = PressField,
+                                      .Release = nullptr,
+                                      .Key = FieldKey,
+                                      .Drag = nullptr};
 } // namespace dialogkit
 
 using namespace dialogkit;

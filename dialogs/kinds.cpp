@@ -4,7 +4,13 @@
 
 namespace dialogkit {
 // The dialog's own record and a free slot draw nothing and answer nothing.
-static const KindInfo Inert = {"dialog", false, nullptr, nullptr, nullptr, nullptr, nullptr};
+static constinit const KindInfo Inert = {.Name = "dialog",
+                                         .TakesFocus = false,
+                                         .Draw = nullptr,
+                                         .Press = nullptr,
+                                         .Release = nullptr,
+                                         .Key = nullptr,
+                                         .Drag = nullptr};
 
 bool Focusable(const Control& C) {
     return KindOf(C.Is).TakesFocus && !C.Disabled;

@@ -9,7 +9,13 @@ static void DrawLabel(const Control& C, int Left, int Top, Look L) {
     DrawText(Left + C.X1, Top + C.Y1, CutText(C.Text, C.X2 - C.X1 + 1), InkColour(L));
 }
 
-const KindInfo LabelKind = {"label", false, DrawLabel, nullptr, nullptr, nullptr, nullptr};
+constinit const KindInfo LabelKind = {.Name = "label",
+                                      .TakesFocus = false,
+                                      .Draw = DrawLabel,
+                                      .Press = nullptr,
+                                      .Release = nullptr,
+                                      .Key = nullptr,
+                                      .Drag = nullptr};
 
 } // namespace dialogkit
 

@@ -235,8 +235,13 @@ static KeyAnswer ListBoxKey(int Handle, Control& C, int Key) {
     return KeyAnswer::Used;
 }
 
-const KindInfo ListBoxKind = {"list box",     true,       DrawListBox, PressListBox,
-                              ReleaseListBox, ListBoxKey, DragListBox};
+constinit const KindInfo ListBoxKind = {.Name = "list box",
+                                        .TakesFocus = true,
+                                        .Draw = DrawListBox,
+                                        .Press = PressListBox,
+                                        .Release = ReleaseListBox,
+                                        .Key = ListBoxKey,
+                                        .Drag = DragListBox};
 } // namespace dialogkit
 
 using namespace dialogkit;

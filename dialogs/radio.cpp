@@ -71,8 +71,13 @@ static KeyAnswer RadioKey(int Handle, Control& C, int Key) {
     return KeyAnswer::Used;
 }
 
-const KindInfo RadioKind = {"radio button", true,     DrawRadio, PressRadio,
-                            ReleaseRadio,   RadioKey, nullptr};
+constinit const KindInfo RadioKind = {.Name = "radio button",
+                                      .TakesFocus = true,
+                                      .Draw = DrawRadio,
+                                      .Press = PressRadio,
+                                      .Release = ReleaseRadio,
+                                      .Key = RadioKey,
+                                      .Drag = nullptr};
 
 void SetRadio(int Handle, bool On, bool ByUser) {
     Control* C = Find(Handle, Kind::RadioButton);
