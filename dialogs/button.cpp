@@ -11,16 +11,16 @@ static void DrawButton(const Control& C, int Left, int Top, Look L) {
     if (L.Focused) DrawFocusRing(X1, Y1, X2, Y2);
 }
 
-static bool PressButton(int, Control&, int, int) {
-    return true; // held until the release
+static Answer PressButton(int, Control&, int, int) {
+    return {Act::Held}; // until the release
 }
 
-static bool ReleaseButton(int, Control&, bool Inside) {
-    return Inside;
+static Answer ReleaseButton(int, Control&, bool Inside) {
+    return {Inside ? Act::Pressed : Act::Ignored};
 }
 
-static KeyAnswer ButtonKey(int, Control&, int Key) {
-    return Key == KeySpace || Key == KeyEnter ? KeyAnswer::Pressed : KeyAnswer::Ignored;
+static Answer ButtonKey(int, Control&, int Key) {
+    return {Key == KeySpace || Key == KeyEnter ? Act::Pressed : Act::Ignored};
 }
 
 constinit const KindInfo ButtonKind = {.Name = "button",

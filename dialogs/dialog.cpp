@@ -1,5 +1,7 @@
-// dialog.cpp - opening, closing, moving and raising dialogs, their default
-// and cancel buttons, and the start of the layer.
+// dialog.cpp - opening, closing and moving dialogs, redrawing them all,
+// their default and cancel buttons, and the start of the layer.
+#include <vector>
+
 #include "dialogkit/dialogs.h"
 #include "dialogkit/graph.h"
 #include "dialogkit/mouse.h"
@@ -14,18 +16,9 @@ void StartLayer() {
     if (Buttons.Block == nullptr || !VideoGraphicsMode()) InitToolkit();
 }
 
-void ShowAdded(int Handle) {
-    const Control* C = FindAny(Handle);
-    DialogRec* D = C ? DialogRecOf(C->Dialog) : nullptr;
-    if (!D) return;
-    if (D->Focus == 0 && Focusable(*C)) {
-        D->Focus = Handle;
-        TraceEvent("focus", Handle);
-    }
-    RedrawControl(Handle);
-    const bool Captioned =
-        C->Is == Kind::Button || C->Is == Kind::CheckBox || C->Is == Kind::RadioButton;
-    if (Captioned && C->Dialog == TopDialog()) ReportDialog(C->Dialog);
+int CloseByUser(int Dialog) {
+    CloseDialog(Dialog);
+    return Dialog;
 }
 } // namespace dialogkit
 
@@ -62,8 +55,15 @@ void MoveDialog(int Dialog, int16_t X, int16_t Y) {
     PlaceDialog(Dialog, X, Y);
 }
 
-int TopDialog() {
-    return DialogStack().empty() ? 0 : DialogStack().back();
+void RedrawDialogs() {
+    StartLayer();
+    HidePointer();
+    ComposeArea({0, 0, ScreenWidth - 1, ScreenHeight - 1});
+    for (int Dialog : std::vector<int>(DialogStack())) {
+        PaintDialog(Dialog);
+        ReportDialog(Dialog);
+    }
+    ShowPointer();
 }
 
 // A button of the dialog, or 0 to have none.

@@ -5,31 +5,8 @@
 #include "dialogkit/keyboard.h"
 #include "dialogkit/mouse.h"
 #include "dialogs/scene.h"
-#include "machine/clock.h"
 
 namespace dialogkit {
-// ---- what the left button holds since its press ----
-enum class Hold { None, Control, CloseBox, TitleBar };
-static Hold Holding = Hold::None;
-static int Held = 0;             // the control, or the dialog of a close box or title bar
-static bool HeldInside = false;  // the pointer over what is held
-static int GripX = 0, GripY = 0; // where the title bar was taken, from the corner
-static bool LeftDown = false;    // at the last pass
-
-bool HeldDown(int Handle) {
-    return Holding == Hold::Control && Held == Handle && HeldInside;
-}
-
-Look LookOf(int Handle) {
-    const Control* C = FindAny(Handle);
-    const DialogRec* D = C ? DialogRecOf(C->Dialog) : nullptr;
-    return {D && D->Focus == Handle, HeldDown(Handle), C && C->Disabled};
-}
-
-void ForgetHolds(int Dialog) {
-    if (Holding != Hold::None && DialogOfHandle(Held) == Dialog) Holding = Hold::None;
-}
-
 // ---- hit tests, strict on all four sides as the toolkit's ----
 static bool Inside(int X, int Y, int X1, int Y1, int X2, int Y2) {
     return X > X1 && X < X2 && Y > Y1 && Y < Y2;
@@ -60,15 +37,15 @@ static void ShowCloseBox(int Dialog, bool Pressed) {
     RepaintPart(Dialog, {A.X1 + 6, A.Y1 + 3, A.X1 + 17, A.Y1 + 17}, DrawCloseBox, 0);
 }
 
-// ---- a change to report when the pass acted on nothing else ----
+// ---- what a pass answers when it acted on nothing else ----
+// A change the user made to a control, or the default button pressed by a
+// double click, as a press or release answered them.
 static int Changed = 0, DefaultPressed = 0;
 
-void NoteChange(int Handle) {
-    Changed = Handle;
-}
-
-void NoteDefault(int Button) {
-    DefaultPressed = Button;
+static void Note(int Dialog, const Answer& A) {
+    if (A.Changed != 0) Changed = A.Changed;
+    if (A.PressDefault)
+        if (const int Pressed = PressDefault(Dialog)) DefaultPressed = Pressed;
 }
 
 // The default button pressed in this pass, else the change noted, if its
@@ -77,34 +54,6 @@ static int TakeChange() {
     const int Handle = DefaultPressed != 0 ? DefaultPressed : Changed;
     Changed = DefaultPressed = 0;
     return FindAny(Handle) ? Handle : 0;
-}
-
-// ---- double clicks, on the virtual clock ----
-static int LastHandle = 0, LastWhere = 0;
-static uint64_t LastTime = 0;
-
-uint64_t VirtualMs() {
-    return ClockNow();
-}
-
-bool DoubleClick(int Handle, int Where) {
-    const uint64_t Now = ClockNow();
-    const bool Double =
-        LastHandle == Handle && LastWhere == Where && Now - LastTime <= DoubleClickMs;
-    LastHandle = Double ? 0 : Handle, LastWhere = Where, LastTime = Now;
-    return Double;
-}
-
-int Acted(int Handle) {
-    const Control* C = FindAny(Handle);
-    if (!C) return 0;
-    TraceEvent("pressed", Handle, &C->Text);
-    return Handle;
-}
-
-int CloseByUser(int Dialog) {
-    CloseDialog(Dialog);
-    return Dialog;
 }
 
 // ---- the three moments of a press ----
@@ -116,12 +65,12 @@ static int PressAt(int X, int Y, int Only) {
     if (RaiseDialog(Dialog)) ShowPicture(Dialog);
     const Area A = ScreenArea(Dialog);
     if (OnCloseBox(Dialog, X, Y)) {
-        Holding = Hold::CloseBox, Held = Dialog, HeldInside = true;
+        Hold = {.What = Holds::CloseBox, .Handle = Dialog, .Inside = true};
         ShowCloseBox(Dialog, true);
         return 0;
     }
     if (Inside(X, Y, A.X1, A.Y1, A.X2, A.Y1 + 20)) {
-        Holding = Hold::TitleBar, Held = Dialog, GripX = X - A.X1, GripY = Y - A.Y1;
+        Hold = {.What = Holds::TitleBar, .Handle = Dialog, .GripX = X - A.X1, .GripY = Y - A.Y1};
         return 0;
     }
     const DialogRec* D = DialogRecOf(Dialog);
@@ -132,8 +81,10 @@ static int PressAt(int X, int Y, int Only) {
         if (!K.Press || !OnControl(Handle, X, Y)) continue;
         if (C->Disabled) return 0; // the press lands on it and does nothing
         const int Committed = K.TakesFocus ? SetFocus(Dialog, Handle) : 0;
-        if (K.Press(Handle, *C, X - A.X1, Y - A.Y1))
-            Holding = Hold::Control, Held = Handle, HeldInside = true;
+        const Answer Press = K.Press(Handle, *C, X - A.X1, Y - A.Y1);
+        Note(Dialog, Press);
+        if (Press.What == Act::Held)
+            Hold = {.What = Holds::Control, .Handle = Handle, .Inside = true};
         RedrawControl(Handle);
         return Committed;
     }
@@ -141,59 +92,63 @@ static int PressAt(int X, int Y, int Only) {
 }
 
 static void MoveHeld(int X, int Y) {
-    switch (Holding) {
-    case Hold::TitleBar:
-        PlaceDialog(Held, X - GripX, Y - GripY, false);
+    switch (Hold.What) {
+    case Holds::TitleBar:
+        PlaceDialog(Hold.Handle, X - Hold.GripX, Y - Hold.GripY, false);
         break;
-    case Hold::CloseBox:
-        HeldInside = OnCloseBox(Held, X, Y);
-        ShowCloseBox(Held, HeldInside);
+    case Holds::CloseBox:
+        Hold.Inside = OnCloseBox(Hold.Handle, X, Y);
+        ShowCloseBox(Hold.Handle, Hold.Inside);
         break;
-    case Hold::Control: {
+    case Holds::Control: {
         bool Redraw = false;
-        if (OnControl(Held, X, Y) != HeldInside) {
-            HeldInside = !HeldInside;
+        if (OnControl(Hold.Handle, X, Y) != Hold.Inside) {
+            Hold.Inside = !Hold.Inside;
             Redraw = true;
         }
-        Control* C = FindAny(Held);
-        const Area A = ScreenArea(DialogOfHandle(Held));
+        Control* C = FindAny(Hold.Handle);
+        const Area A = ScreenArea(DialogOfHandle(Hold.Handle));
         if (C && !C->Disabled && KindOf(C->Is).Drag &&
-            KindOf(C->Is).Drag(Held, *C, X - A.X1, Y - A.Y1))
+            KindOf(C->Is).Drag(Hold.Handle, *C, X - A.X1, Y - A.Y1))
             Redraw = true;
-        if (Redraw) RedrawControl(Held);
+        if (Redraw) RedrawControl(Hold.Handle);
         break;
     }
-    case Hold::None:
+    case Holds::Nothing:
         break;
     }
 }
 
 void LetGoOutside(int Dialog) {
-    if (Holding == Hold::None || DialogOfHandle(Held) == Dialog) return;
-    const Hold Was = Holding;
-    Holding = Hold::None;
-    if (Was == Hold::Control) RedrawControl(Held);
-    if (Was == Hold::CloseBox) ShowCloseBox(Held, false);
-    if (Was == Hold::TitleBar) ReportDialog(Held); // as the release would
+    if (Hold.What == Holds::Nothing || DialogOfHandle(Hold.Handle) == Dialog) return;
+    const Holds Was = Hold.What;
+    Hold.What = Holds::Nothing;
+    if (Was == Holds::Control) RedrawControl(Hold.Handle);
+    if (Was == Holds::CloseBox) ShowCloseBox(Hold.Handle, false);
+    if (Was == Holds::TitleBar) ReportDialog(Hold.Handle); // as the release would
 }
 
 static int ReleaseAt(int X, int Y) {
     MoveHeld(X, Y);
-    const Hold Was = Holding;
-    Holding = Hold::None;
-    if (Was == Hold::CloseBox) {
+    const Holds Was = Hold.What;
+    const int Held = Hold.Handle;
+    Hold.What = Holds::Nothing;
+    if (Was == Holds::CloseBox) {
         ShowCloseBox(Held, false);
-        return HeldInside ? CloseByUser(Held) : 0;
+        return Hold.Inside ? CloseByUser(Held) : 0;
     }
-    if (Was == Hold::TitleBar) ReportDialog(Held);
-    if (Was != Hold::Control) return 0;
+    if (Was == Holds::TitleBar) ReportDialog(Held);
+    if (Was != Holds::Control) return 0;
     Control* C = FindAny(Held);
     if (!C) return 0;
     const KindInfo& K = KindOf(C->Is);
-    const bool Acts = K.Release && K.Release(Held, *C, HeldInside && !C->Disabled);
+    const Answer Release = K.Release ? K.Release(Held, *C, Hold.Inside && !C->Disabled) : Answer{};
+    Note(C->Dialog, Release);
     RedrawControl(Held); // risen, and as the release left it
-    return Acts ? Acted(Held) : 0;
+    return Release.What == Act::Pressed ? Acted(Held) : 0;
 }
+
+static bool LeftDown = false; // at the last pass
 
 // One pass; Only limits it to one dialog (a modal run).
 static int Pass(int Only) {
@@ -209,7 +164,7 @@ static int Pass(int Only) {
         Result = ReleaseAt(X, Y);
     LeftDown = Down;
     if (Result == 0) Result = TakeChange();
-    if (Result != 0 || Holding != Hold::None) return Result;
+    if (Result != 0 || Hold.What != Holds::Nothing) return Result;
     const int Target = Only != 0 ? Only : TopDialog();
     if (Target == 0 || !KeyPressed()) return 0;
     int Key = static_cast<uint8_t>(ReadKey());

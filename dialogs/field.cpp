@@ -43,10 +43,10 @@ static void DrawField(const Control& C, int Left, int Top, Look L) {
 
 // A click puts the caret before the character under the pointer (after
 // the last one, right of the text).
-static bool PressField(int, Control& C, int X, int) {
+static Answer PressField(int, Control& C, int X, int) {
     C.Caret = C.Scroll + std::max(0, (X - C.X1 - TextInset) / CellWidth);
     Follow(C);
-    return false;
+    return {Act::Used};
 }
 
 // A character the field takes: code page 437 from the space up, but
@@ -55,11 +55,11 @@ static bool IsTextKey(int Key) {
     return Key >= 32 && Key < ExtendedKey && Key != 127;
 }
 
-static KeyAnswer FieldKey(int, Control& C, int Key) {
+static Answer FieldKey(int, Control& C, int Key) {
     const int Length = static_cast<int>(C.Text.size());
     switch (Key) {
     case KeyEnter:
-        return KeyAnswer::Committed;
+        return {Act::Committed};
     case KeyLeft:
         --C.Caret;
         break;
@@ -73,26 +73,26 @@ static KeyAnswer FieldKey(int, Control& C, int Key) {
         C.Caret = Length;
         break;
     case KeyBackspace:
-        if (C.Caret == 0) return KeyAnswer::Used;
+        if (C.Caret == 0) return {Act::Used};
         C.Text.erase(size_t(C.Caret - 1), 1);
         --C.Caret;
         C.Edited = true;
         break;
     case KeyDelete:
-        if (C.Caret >= Length) return KeyAnswer::Used;
+        if (C.Caret >= Length) return {Act::Used};
         C.Text.erase(size_t(C.Caret), 1);
         C.Edited = true;
         break;
     default:
-        if (!IsTextKey(Key)) return KeyAnswer::Ignored;
-        if (Length >= C.Capacity) return KeyAnswer::Used;
+        if (!IsTextKey(Key)) return {Act::Ignored};
+        if (Length >= C.Capacity) return {Act::Used};
         C.Text.insert(size_t(C.Caret), 1, static_cast<char>(Key));
         ++C.Caret;
         C.Edited = true;
         break;
     }
     Follow(C);
-    return KeyAnswer::Used;
+    return {Act::Used};
 }
 
 constinit const KindInfo FieldKind = {.Name = "field",

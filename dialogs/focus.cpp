@@ -1,8 +1,6 @@
-// focus.cpp - the keyboard: the focus and its order, Tab and Shift+Tab,
-// the keys a control takes, Enter for the default button and Escape for
-// the cancel button.
-#include <vector>
-
+// focus.cpp - the keyboard focus of each dialog: a control given it, a
+// field's edit committed when the focus leaves it, and a control just added
+// drawn (and given the focus when its dialog has none yet).
 #include "dialogkit/dialogs.h"
 #include "dialogs/scene.h"
 
@@ -28,80 +26,18 @@ int SetFocus(int Dialog, int Handle) {
     return Committed;
 }
 
-void MoveFocus(int Handle) {
-    SetFocus(DialogOfHandle(Handle), Handle);
-}
-
-// The control of Member's group where Tab stops: the focused one, else the
-// chosen one, else the first.
-static int GroupStop(const DialogRec& D, const Control& Member) {
-    int First = 0, Chosen = 0;
-    for (int Other : D.Members) {
-        const Control* C = FindAny(Other);
-        if (!C || !C->InGroup || C->Group != Member.Group || !Focusable(*C)) continue;
-        if (Other == D.Focus) return Other;
-        if (First == 0) First = Other;
-        if (C->On && Chosen == 0) Chosen = Other;
-    }
-    return Chosen != 0 ? Chosen : First;
-}
-
-// The next (or previous) control that takes the focus, in the order added;
-// a group is one stop. The focus counts where it is, greyed or not, so the
-// keyboard leaves a control being greyed to the one after it.
-static int CycleFocus(int Dialog, bool Forward) {
-    const DialogRec* D = DialogRecOf(Dialog);
-    std::vector<int> Ring;
-    for (int Member : D->Members)
-        if (const Control* C = FindAny(Member); C && (Focusable(*C) || Member == D->Focus))
-            if (Member == D->Focus || !C->InGroup || GroupStop(*D, *C) == Member)
-                Ring.push_back(Member);
-    if (Ring.empty()) return 0;
-    size_t At = Ring.size() - (Forward ? 1 : 0);
-    for (size_t i = 0; i < Ring.size(); ++i)
-        if (Ring[i] == D->Focus) At = i;
-    const size_t Next = Forward ? (At + 1) % Ring.size() : (At + Ring.size() - 1) % Ring.size();
-    return SetFocus(Dialog, Ring[Next]);
-}
-
-// The dialog's default or cancel button pressed, when it is enabled.
-static int PressRole(int Button) {
-    const Control* B = FindAny(Button);
-    return B && !B->Disabled ? Acted(Button) : 0;
-}
-
-void PressDefault(int Dialog) {
-    const DialogRec* D = DialogRecOf(Dialog);
+void ShowAdded(int Handle) {
+    const Control* C = FindAny(Handle);
+    DialogRec* D = C ? DialogRecOf(C->Dialog) : nullptr;
     if (!D) return;
-    if (const int Pressed = PressRole(D->Default)) NoteDefault(Pressed);
-}
-
-int KeyToDialog(int Dialog, int Key) {
-    DialogRec* D = DialogRecOf(Dialog);
-    if (!D) return 0;
-    if (Key == KeyTab || Key == KeyShiftTab) return CycleFocus(Dialog, Key == KeyTab);
-    const int Focus = D->Focus;
-    if (Control* C = FindAny(Focus)) {
-        const KindInfo& K = KindOf(C->Is);
-        switch (K.Key ? K.Key(Focus, *C, Key) : KeyAnswer::Ignored) {
-        case KeyAnswer::Used:
-            RedrawControl(Focus);
-            return 0;
-        case KeyAnswer::Pressed:
-            return Acted(Focus);
-        case KeyAnswer::Committed:
-            C->Edited = false;
-            TraceEvent("committed", Focus, &C->Text);
-            RedrawControl(Focus);
-            if (const int Pressed = PressRole(D->Default)) return Pressed;
-            return Focus;
-        case KeyAnswer::Ignored:
-            break;
-        }
+    if (D->Focus == 0 && Focusable(*C)) {
+        D->Focus = Handle;
+        TraceEvent("focus", Handle);
     }
-    if (Key == KeyEnter) return PressRole(D->Default);
-    if (Key == KeyEscape) return D->Cancel ? PressRole(D->Cancel) : CloseByUser(Dialog);
-    return 0;
+    RedrawControl(Handle);
+    const bool Captioned =
+        C->Is == Kind::Button || C->Is == Kind::CheckBox || C->Is == Kind::RadioButton;
+    if (Captioned && C->Dialog == TopDialog()) ReportDialog(C->Dialog);
 }
 } // namespace dialogkit
 
@@ -118,21 +54,4 @@ void FocusControl(int Control) {
 int FocusedControl() {
     const DialogRec* D = DialogRecOf(TopDialog());
     return D ? D->Focus : 0;
-}
-
-void EnableControl(int Control, bool On) {
-    dialogkit::Control* C = FindAny(Control);
-    if (!C || C->Is == Kind::Dialog || C->Disabled == !On) return;
-    C->Disabled = !On;
-    DialogRec* D = DialogRecOf(C->Dialog);
-    // The keyboard leaves a control that is greyed, to the next that takes
-    // it (none when there is none).
-    if (D && D->Focus == Control && !On && CycleFocus(C->Dialog, true) == 0 && D->Focus == Control)
-        D->Focus = 0;
-    RedrawControl(Control);
-}
-
-bool IsEnabled(int Control) {
-    const dialogkit::Control* C = FindAny(Control);
-    return C && C->Is != Kind::Dialog && !C->Disabled;
 }

@@ -60,8 +60,25 @@ constexpr int KeyShiftTab = ExtendedKey + 15, KeyHome = ExtendedKey + 71, KeyUp 
               KeyEnd = ExtendedKey + 79, KeyDown = ExtendedKey + 80, KeyPageDown = ExtendedKey + 81,
               KeyDelete = ExtendedKey + 83;
 
-// What a control made of a key.
-enum class KeyAnswer { Ignored, Used, Pressed, Committed };
+// What a control made of a press, a release or a key, for the core to
+// carry out; the control itself only changes its own record (and its radio
+// group's) and traces what the user changed of it.
+enum class Act : uint8_t {
+    Ignored,   // not taken: a key goes on to the dialog (Enter, Escape)
+    Used,      // taken: the control is drawn again
+    Held,      // a press: the control holds the pointer until the release
+    Pressed,   // it acted as a push button: the pass answers it
+    Committed, // a field's edit committed (Enter): traced, the default button pressed
+};
+struct Answer {
+    Act What = Act::Ignored;
+    // The control whose value the user changed (itself, or the radio button
+    // of its group now chosen): the pass answers it when it acted on
+    // nothing else; 0 for none.
+    int Changed = 0;
+    // A double click: the dialog's default button is pressed.
+    bool PressDefault = false;
+};
 
 // How a control is to be drawn.
 struct Look {
@@ -77,13 +94,14 @@ struct KindInfo {
     bool TakesFocus;  // Tab reaches it, a press focuses it
     // Paints the whole control rectangle; (Left, Top) is its dialog's corner.
     void (*Draw)(const Control& C, int Left, int Top, Look L);
-    // A left press at (X, Y), relative to the dialog; true when the control
-    // holds the pointer until the release.
-    bool (*Press)(int Handle, Control& C, int X, int Y);
-    // The release of a press it held; true when it acts (inside the control).
-    bool (*Release)(int Handle, Control& C, bool Inside);
+    // A left press at (X, Y), relative to the dialog (Held: the control
+    // holds the pointer until the release).
+    Answer (*Press)(int Handle, Control& C, int X, int Y);
+    // The release of a press it held, Inside the control or not (Pressed:
+    // it acts).
+    Answer (*Release)(int Handle, Control& C, bool Inside);
     // A key while it has the keyboard.
-    KeyAnswer (*Key)(int Handle, Control& C, int Key);
+    Answer (*Key)(int Handle, Control& C, int Key);
     // The pointer at (X, Y), relative to the dialog, while the control holds
     // it; true when the control is to be drawn again.
     bool (*Drag)(int Handle, Control& C, int X, int Y);
@@ -115,14 +133,10 @@ int ClientRight(int Dialog);
 // Text cut to the characters of the 8 x 8 font at size 1 that fit in Width
 // pixels.
 std::string_view CutText(std::string_view Text, int Width);
-// A check box or radio button of kind K with its corner at (X, Y), as wide
-// as its caption or cut to the dialog: its handle, not yet shown; 0 when it
-// does not fit.
-int AddMarked(int Dialog, Kind K, int16_t X, int16_t Y, std::string_view Caption);
 // Draws a control just added; one that takes the keyboard gets it when its
-// dialog has no focus yet.
+// dialog has no focus yet (focus.cpp).
 void ShowAdded(int Handle);
-// Draws the control again where it lies, in its current look.
+// Draws the control again where it lies, in its current look (scene.cpp).
 void RedrawControl(int Handle);
 // The shared recipes, in screen coordinates, in the toolkit's look:
 // the raised button with its caption (cut to fit), sunken when Sunk.
@@ -148,18 +162,25 @@ void PaintArea(int X1, int Y1, int X2, int Y2, uint16_t Colour);
 // The colour of a dialog's client area, under labels.
 constexpr uint16_t ClientColour = 3;
 
-// ---- the focus ----
-// Gives a control of the dialog the keyboard, as a press on it does.
-void MoveFocus(int Handle);
+// ---- check boxes and radio buttons (marked.cpp) ----
+// Their measures from the control's corner: the mark from (1, 1), MarkSize
+// pixels across; the caption's text from (MarkCaptionLeft, MarkCaptionTop);
+// MarkHeight + 1 pixels high, ending 2 pixels after the caption.
+constexpr int MarkSize = 12, MarkCaptionLeft = 18, MarkCaptionTop = 3, MarkHeight = 13;
+// A check box or radio button of kind K with its corner at (X, Y), as wide
+// as its caption or cut to the dialog: its handle, not yet shown; 0 when it
+// does not fit.
+int AddMarked(int Dialog, Kind K, int16_t X, int16_t Y, std::string_view Caption);
 // A radio button chosen and the others of its group cleared (or it
-// cleared); ByUser traces and notes the change.
-void SetRadio(int Handle, bool On, bool ByUser);
+// cleared), each drawn again: true when it changed.
+bool SetRadio(int Handle, bool On);
 
-// ---- what a pass reports ----
-// A change the user made to what the program reads of a control (a check
-// box's mark, a list's choice): the pass reports the handle when it acted
-// on nothing else.
-void NoteChange(int Handle);
+// ---- the focus (focus.cpp) ----
+// Gives Handle the dialog's keyboard, as a press on it does: the field
+// whose edit leaving it committed, or 0.
+int SetFocus(int Dialog, int Handle);
+
+// ---- the pointer over time (hold.cpp) ----
 // True when this press on Handle, at Where (a list's item), follows one on
 // the same within DoubleClickMs of the machine's virtual clock, so replays
 // are exact; a third press starts again.
@@ -167,9 +188,6 @@ constexpr uint64_t DoubleClickMs = 400;
 bool DoubleClick(int Handle, int Where);
 // The machine's virtual clock in milliseconds, for what repeats while held.
 uint64_t VirtualMs();
-// The dialog's default button pressed (a double click), when it has an
-// enabled one: the pass answers the button.
-void PressDefault(int Dialog);
 
 // ---- the trace ----
 // "dialogs EVENT HANDLE" and, when given, the text quoted.

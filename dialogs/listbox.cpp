@@ -113,14 +113,16 @@ static void DrawListBox(const Control& C, int Left, int Top, Look L) {
 }
 
 // ---- the choice ----
-static void Choose(int Handle, Control& C, int Item, bool ByUser) {
+// The choice moved to Item (kept on the list), the view following it; the
+// user's change traced. The control when it changed, else 0.
+static int Choose(int Handle, Control& C, int Item, bool ByUser) {
     Item = std::clamp(Item, Count(C) == 0 ? 0 : 1, Count(C));
     const bool Changed = Item != C.Choice;
     C.Choice = Item;
     Settle(C, true);
-    if (!Changed || !ByUser) return;
+    if (!Changed || !ByUser) return 0;
     TraceEvent("selected", Handle, &C.Items[size_t(Item - 1)]);
-    NoteChange(Handle);
+    return Handle;
 }
 
 // The next item after the choice whose text starts with Letter, in either
@@ -151,7 +153,7 @@ static void Step(Control& C, Part P, int Y) {
     Settle(C, false);
 }
 
-static bool PressListBox(int Handle, Control& C, int X, int Y) {
+static Answer PressListBox(int Handle, Control& C, int X, int Y) {
     const Part P = PartAt(C, X, Y);
     switch (P) {
     case UpArrow:
@@ -166,14 +168,13 @@ static bool PressListBox(int Handle, Control& C, int X, int Y) {
     case NoPart: {
         const int Row = (Y - C.Y1 - RowTop) / RowHeight;
         const int Item = C.First + Row + 1;
-        if (Y < C.Y1 + RowTop || Row >= Rows(C) || Item > Count(C)) return false;
-        Choose(Handle, C, Item, true);
-        if (DoubleClick(Handle, Item)) PressDefault(C.Dialog);
-        return false;
+        if (Y < C.Y1 + RowTop || Row >= Rows(C) || Item > Count(C)) return {Act::Used};
+        const int Changed = Choose(Handle, C, Item, true);
+        return {Act::Used, Changed, DoubleClick(Handle, Item)};
     }
     }
     C.Part = P;
-    return true; // the bar's part held until the release
+    return {Act::Held}; // the bar's part, until the release
 }
 
 // The thumb follows the pointer, the view with it; a held arrow or track
@@ -199,13 +200,13 @@ static bool DragListBox(int, Control& C, int X, int Y) {
     return C.First != Was;
 }
 
-static bool ReleaseListBox(int, Control& C, bool) {
+static Answer ReleaseListBox(int, Control& C, bool) {
     C.Part = NoPart;
-    return false;
+    return {Act::Ignored};
 }
 
-static KeyAnswer ListBoxKey(int Handle, Control& C, int Key) {
-    if (Count(C) == 0) return KeyAnswer::Ignored;
+static Answer ListBoxKey(int Handle, Control& C, int Key) {
+    if (Count(C) == 0) return {Act::Ignored};
     int Item = C.Choice;
     switch (Key) {
     case KeyUp:
@@ -227,12 +228,11 @@ static KeyAnswer ListBoxKey(int Handle, Control& C, int Key) {
         Item = Count(C);
         break;
     default:
-        if (Key <= KeySpace || Key >= ExtendedKey) return KeyAnswer::Ignored;
+        if (Key <= KeySpace || Key >= ExtendedKey) return {Act::Ignored};
         Item = NextStartingWith(C, Key);
         break;
     }
-    Choose(Handle, C, Item, true);
-    return KeyAnswer::Used;
+    return {Act::Used, Choose(Handle, C, Item, true)};
 }
 
 constinit const KindInfo ListBoxKind = {.Name = "list box",

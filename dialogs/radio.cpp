@@ -18,7 +18,6 @@ constexpr Span Disk[12] = {{4, 7},  {2, 9},  {1, 10}, {1, 10}, {0, 11}, {0, 11},
 constexpr Span Inside[10] = {{3, 6}, {1, 8}, {1, 8}, {0, 9}, {0, 9},
                              {0, 9}, {0, 9}, {1, 8}, {1, 8}, {3, 6}};
 constexpr Span Dot[4] = {{5, 6}, {4, 7}, {4, 7}, {5, 6}};
-constexpr int CaptionLeft = 18, CaptionTop = 3;
 
 template <size_t N> static void PaintSpans(const Span (&Rows)[N], int X, int Y, uint16_t Colour) {
     for (size_t Row = 0; Row < N; ++Row)
@@ -31,7 +30,7 @@ static void DrawRadio(const Control& C, int Left, int Top, Look L) {
     PaintSpans(Disk, X1 + 1, Y1 + 1, DarkGray);
     PaintSpans(Inside, X1 + 2, Y1 + 2, L.Pressed ? LightGray : White);
     if (C.On) PaintSpans(Dot, X1 + 1, Y1 + 5, InkColour(L));
-    DrawCaption(X1 + CaptionLeft, Y1 + CaptionTop, X2, Y2, C.Text, L);
+    DrawCaption(X1 + MarkCaptionLeft, Y1 + MarkCaptionTop, X2, Y2, C.Text, L);
 }
 
 // The enabled radio button before (Step -1) or after (+1) Handle in its
@@ -51,24 +50,31 @@ static int Neighbour(int Handle, const Control& C, int Step) {
     return Group[size_t((int(At) + Step + Count) % Count)];
 }
 
-static bool PressRadio(int, Control&, int, int) {
-    return true; // held until the release
+static Answer PressRadio(int, Control&, int, int) {
+    return {Act::Held}; // until the release
 }
 
-static bool ReleaseRadio(int Handle, Control&, bool Inside) {
-    if (Inside) SetRadio(Handle, true, true);
-    return false;
+// The user's choice, traced: the control changed, 0 when it was chosen
+// already.
+static int Choose(int Handle) {
+    if (!SetRadio(Handle, true)) return 0;
+    TraceEvent("chosen", Handle, &FindAny(Handle)->Text);
+    return Handle;
 }
 
-static KeyAnswer RadioKey(int Handle, Control& C, int Key) {
+static Answer ReleaseRadio(int Handle, Control&, bool Inside) {
+    return {Act::Ignored, Inside ? Choose(Handle) : 0};
+}
+
+// The focus moves with the choice.
+static Answer RadioKey(int Handle, Control& C, int Key) {
     int Step = 0;
     if (Key == KeyUp || Key == KeyLeft) Step = -1;
     if (Key == KeyDown || Key == KeyRight) Step = 1;
-    if (Step == 0 && Key != KeySpace) return KeyAnswer::Ignored;
+    if (Step == 0 && Key != KeySpace) return {Act::Ignored};
     const int Next = Step == 0 ? Handle : Neighbour(Handle, C, Step);
-    MoveFocus(Next);
-    SetRadio(Next, true, true);
-    return KeyAnswer::Used;
+    SetFocus(C.Dialog, Next);
+    return {Act::Used, Choose(Next)};
 }
 
 constinit const KindInfo RadioKind = {.Name = "radio button",
@@ -79,22 +85,6 @@ constinit const KindInfo RadioKind = {.Name = "radio button",
                                       .Key = RadioKey,
                                       .Drag = nullptr};
 
-void SetRadio(int Handle, bool On, bool ByUser) {
-    Control* C = Find(Handle, Kind::RadioButton);
-    if (!C || C->On == On) return;
-    C->On = On;
-    RedrawControl(Handle);
-    if (On)
-        for (int Member : MembersOf(C->Dialog))
-            if (Control* M = Find(Member, Kind::RadioButton);
-                M && Member != Handle && M->Group == C->Group && M->On) {
-                M->On = false;
-                RedrawControl(Member);
-            }
-    if (!ByUser) return;
-    TraceEvent("chosen", Handle, &C->Text);
-    NoteChange(Handle);
-}
 } // namespace dialogkit
 
 using namespace dialogkit;

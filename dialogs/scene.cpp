@@ -281,14 +281,6 @@ void PlaceDialog(int Dialog, int X, int Y, bool Report) {
 }
 } // namespace dialogkit
 
-void RedrawDialogs() {
-    using namespace dialogkit;
-    StartLayer();
-    HidePointer();
-    ComposeArea({0, 0, ScreenWidth - 1, ScreenHeight - 1});
-    for (int Dialog : std::vector<int>(Stack)) {
-        PaintDialog(Dialog);
-        ReportDialog(Dialog);
-    }
-    ShowPointer();
+int TopDialog() {
+    return dialogkit::DialogStack().empty() ? 0 : dialogkit::DialogStack().back();
 }

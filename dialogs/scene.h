@@ -1,6 +1,7 @@
 // scene.h - the layer's own state beside the handle table: the open
-// dialogs bottom to top, each with its picture, and the repaints drawn from
-// them. For the layer's core files; a control kind needs only layer.h.
+// dialogs bottom to top, each with its picture, the repaints drawn from
+// them, and the pointer's hold. For the layer's core files; a control kind
+// needs only layer.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -73,28 +74,40 @@ void PlaceDialog(int Dialog, int X, int Y, bool Report = true);
 // Shows the dialog's picture wholly (after a raise).
 void ShowPicture(int Dialog);
 
-// ---- the pointer's hold on a control (events.cpp) ----
+// ---- the pointer's hold (hold.cpp) ----
+// What the left button holds since its press (a pass takes and lets go of
+// it, events.cpp); a control held with the pointer over it is drawn
+// pressed.
+enum class Holds : uint8_t { Nothing, Control, CloseBox, TitleBar };
+struct PointerHold {
+    Holds What = Holds::Nothing;
+    int Handle = 0;           // the control, or the dialog of a close box or title bar
+    bool Inside = false;      // the pointer over what is held
+    int GripX = 0, GripY = 0; // where the title bar was taken, from the corner
+};
+extern PointerHold Hold;
 bool HeldDown(int Handle);
-// The look a control is drawn in now.
+// The look a control is drawn in now: its focus, the hold, greyed.
 Look LookOf(int Handle);
 // Forgets a hold on a control or a dialog being closed.
 void ForgetHolds(int Dialog);
+
+// ---- acting (keys.cpp, dialog.cpp) ----
+// A control acted on: traced, its handle.
+int Acted(int Handle);
+// The dialog's default button pressed, when it has an enabled one: the
+// button, else 0.
+int PressDefault(int Dialog);
+// Closes the dialog as its close box does; its handle.
+int CloseByUser(int Dialog);
+// A key for the dialog: the control acted on or changed, or 0.
+int KeyToDialog(int Dialog, int Key);
+
+// ---- a pass (events.cpp) ----
 // Lets go of a press held on any dialog but Dialog (0: on any), drawing
 // what it held risen and telling the machine where a dragged dialog's
 // buttons now are: a modal run begins.
 void LetGoOutside(int Dialog);
-
-// ---- acting (events.cpp, focus.cpp) ----
-// A control acted on: traced, its handle.
-int Acted(int Handle);
-// The button a pass answers after a double click (PressDefault).
-void NoteDefault(int Button);
-// Closes the dialog as its close box does; its handle.
-int CloseByUser(int Dialog);
-// Gives Handle the dialog's focus; the field whose edit that committed, or 0.
-int SetFocus(int Dialog, int Handle);
-// A key for the dialog: the control acted on, or 0.
-int KeyToDialog(int Dialog, int Key);
 
 // ---- what the machine is told (report.cpp) ----
 // The dialog's close box and buttons are where it is, on top of the rest.
