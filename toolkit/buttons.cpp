@@ -31,16 +31,23 @@ void CreateButton(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_vi
     ShowPointer();
 }
 
+// The outer edges of a button: the lower and right ones in LowerRight,
+// then the left and upper ones in UpperLeft.
+static void DrawBevel(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, uint16_t LowerRight,
+                      uint16_t UpperLeft) {
+    SetColor(LowerRight);
+    Line(X1, Y2, X2, Y2);
+    Line(X2, Y1, X2, Y2);
+    SetColor(UpperLeft);
+    Line(X1, Y1, X1, Y2);
+    Line(X1, Y1, X2, Y1);
+}
+
 // The raised button with its light grey face and centred black caption.
 // Leaves colour 0, fill solid light grey, font 0 size 1 and justification
 // centre/centre in force.
 void DrawButtonFace(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_view Caption) {
-    SetColor(DarkGray);
-    Line(X1, Y2, X2, Y2);
-    Line(X2, Y1, X2, Y2);
-    SetColor(White);
-    Line(X1, Y1, X1, Y2);
-    Line(X1, Y1, X2, Y1);
+    DrawBevel(X1, Y1, X2, Y2, DarkGray, White);
     SetColor(LightGray);
     Rectangle(Wrap16(X1 + 1), Wrap16(Y1 + 1), Wrap16(X2 - 1), Wrap16(Y2 - 1));
     SetFillStyle(SolidFill, LightGray);
@@ -58,12 +65,7 @@ void DrawButtonEdges(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, ButtonLook 
     uint16_t UpperLeft = Look == ButtonLook::Raised ? White : DarkGray;
     SetColor(LightGray);
     Rectangle(Wrap16(X1 + 1), Wrap16(Y1 + 1), Wrap16(X2 - 1), Wrap16(Y2 - 1));
-    SetColor(LowerRight);
-    Line(X1, Y2, X2, Y2);
-    Line(X2, Y1, X2, Y2);
-    SetColor(UpperLeft);
-    Line(X1, Y1, X1, Y2);
-    Line(X1, Y1, X2, Y1);
+    DrawBevel(X1, Y1, X2, Y2, LowerRight, UpperLeft);
 }
 
 // One reading per slot; a left press strictly inside sinks the button,
