@@ -13,6 +13,7 @@
 #include "dialogkit/graph.h"
 #include "machine/testing.h"
 #include "machine/video.h"
+#include "tests/files.h"
 #include "tests/nobody.h"
 
 // The internals the tests reach live in namespace dialogkit.
@@ -20,10 +21,7 @@ using namespace dialogkit;
 
 // The driver text the build writes.
 static std::string BuildDriverText() {
-    std::ifstream In(std::string(DIALOGKIT_DRIVER_DIR) + "/vga16.drv", std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
+    return ReadWholeFile(std::string(DIALOGKIT_DRIVER_DIR) + "/vga16.drv");
 }
 
 // The build's driver text with colour 1 replaced, to tell files apart.

@@ -13,19 +13,13 @@
 #include <sstream>
 #include <string>
 
+#include "tests/files.h"
 namespace {
 
 struct RunResult {
     int Code;
     std::string Out, Err;
 };
-
-std::string ReadFile(const std::string& Path) {
-    std::ifstream File(Path, std::ios::binary);
-    std::ostringstream Text;
-    Text << File.rdbuf();
-    return Text.str();
-}
 
 void WriteFile(const std::string& Path, const std::string& Text) {
     std::ofstream(Path, std::ios::binary) << Text;
@@ -65,8 +59,8 @@ class Process : public ::testing::Test {
         const int Status = std::system(Command.c_str());
         RunResult R;
         R.Code = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-        R.Out = ReadFile(Path("stdout"));
-        R.Err = ReadFile(Path("stderr"));
+        R.Out = ReadWholeFile(Path("stdout"));
+        R.Err = ReadWholeFile(Path("stderr"));
         return R;
     }
 
@@ -76,7 +70,7 @@ class Process : public ::testing::Test {
         More["DIALOGKIT_TRACE"] = "trace.txt";
         return More;
     }
-    std::string Trace() { return ReadFile(Path("trace.txt")); }
+    std::string Trace() { return ReadWholeFile(Path("trace.txt")); }
 };
 
 const char* StartUpCalls =
@@ -205,7 +199,7 @@ TEST_F(Process, ASpinningProgramEndsAsInputEndedWithItsScreenshot) {
     const RunResult R = Run("spin", Traced({{"DIALOGKIT_SCREENSHOT", "end.png"}}));
     EXPECT_EQ(R.Code, 3);
     EXPECT_EQ(R.Err, "input ended\n");
-    EXPECT_EQ(ReadFile(Path("end.png")).substr(0, 8), "\x89PNG\r\n\x1A\n");
+    EXPECT_EQ(ReadWholeFile(Path("end.png")).substr(0, 8), "\x89PNG\r\n\x1A\n");
 }
 
 TEST_F(Process, AMousePollingProgramWithoutScriptEndsAfterAVirtualSecond) {
@@ -264,8 +258,8 @@ TEST_F(Process, AReplayGivesTheSameTraceAndScreenshotsEveryTime) {
     const auto Env = Traced(
         {{"DIALOGKIT_SCRIPT", "scripts/replay.script"}, {"DIALOGKIT_SCREENSHOT", "end.png"}});
     const RunResult First = Run("mouse", Env);
-    const std::string FirstTrace = Trace(), FirstMid = ReadFile(Path("scripts/mid.png")),
-                      FirstEnd = ReadFile(Path("end.png"));
+    const std::string FirstTrace = Trace(), FirstMid = ReadWholeFile(Path("scripts/mid.png")),
+                      FirstEnd = ReadWholeFile(Path("end.png"));
     const RunResult Second = Run("mouse", Env);
     EXPECT_EQ(First.Code, 3);
     // The click's move comes at time 0, before the first poll.
@@ -274,8 +268,8 @@ TEST_F(Process, AReplayGivesTheSameTraceAndScreenshotsEveryTime) {
     EXPECT_EQ(First.Err, "input ended\n");
     EXPECT_EQ(Second.Out, First.Out);
     EXPECT_EQ(Trace(), FirstTrace);
-    EXPECT_EQ(ReadFile(Path("scripts/mid.png")), FirstMid);
-    EXPECT_EQ(ReadFile(Path("end.png")), FirstEnd);
+    EXPECT_EQ(ReadWholeFile(Path("scripts/mid.png")), FirstMid);
+    EXPECT_EQ(ReadWholeFile(Path("end.png")), FirstEnd);
     EXPECT_FALSE(FirstMid.empty());
     EXPECT_NE(FirstMid, FirstEnd); // the middle click came after the shot
     EXPECT_NE(FirstTrace.find("script 2: click 100 200\n"), std::string::npos);

@@ -36,15 +36,20 @@ void RecordingDriver(Registers& R) {
     R.Flags = ReplyFlags;
 }
 
+// A fresh machine, and the layer's own state as a program starts with it.
+void FreshMachineAndLayer() {
+    TestMachineReset();
+    MickeyX = MickeyY = 0;
+    MouseRegs = {};
+    MousePresent = false;
+}
+
 // A fresh machine and layer, with the recording driver on interrupt 33h
 // (answering function 0 with AX = Present0).
 class MouseLayer : public ::testing::Test {
   protected:
     void SetUp() override {
-        TestMachineReset();
-        MickeyX = MickeyY = 0;
-        MouseRegs = {};
-        MousePresent = false;
+        FreshMachineAndLayer();
         Calls.clear();
         Reply0 = {};
         Reply0.AX = 0xFFFF;
@@ -243,12 +248,7 @@ TEST_F(MouseLayer, WordsLeftFromThePreviousCallGoIntoTheNext) {
 // ---- the layer over the machine's own driver ----
 class MouseOnVirtualDriver : public ::testing::Test {
   protected:
-    void SetUp() override {
-        TestMachineReset();
-        MickeyX = MickeyY = 0;
-        MouseRegs = {};
-        MousePresent = false;
-    }
+    void SetUp() override { FreshMachineAndLayer(); }
     void TearDown() override { TestMachineReset(); }
 };
 

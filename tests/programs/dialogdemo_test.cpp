@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/files.h"
 #include "tests/programs/harness.h"
 #include "tests/programs/pictures.h"
 
@@ -226,10 +227,7 @@ TEST(DialogDemo, TypeAheadAndCtrlBreakInTheField) {
 
 // examples/demo.script, the example script.
 std::string DemoScript() {
-    std::ifstream In(std::filesystem::path(DIALOGKIT_SOURCE_DIR) / "examples" / "demo.script");
-    std::ostringstream Text;
-    Text << In.rdbuf();
-    return Text.str();
+    return ReadWholeFile(std::filesystem::path(DIALOGKIT_SOURCE_DIR) / "examples" / "demo.script");
 }
 
 // The example script, step by step.

@@ -18,16 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/files.h"
 namespace fs = std::filesystem;
 
 // ---- files ----
-static std::string ReadFile(const fs::path& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    std::ostringstream Text;
-    Text << In.rdbuf();
-    return Text.str();
-}
-
 static void WriteFile(const fs::path& Path, const std::string& Text) {
     std::ofstream Out(Path, std::ios::binary);
     Out << Text;
@@ -199,9 +193,9 @@ RunResult RunBuilt(const RunPlan& Plan) {
     }
     if (WIFEXITED(Status)) Result.ExitCode = WEXITSTATUS(Status);
 
-    Result.Stdout = ReadFile(OutPath);
-    Result.Stderr = ReadFile(ErrPath);
-    Result.Trace = SplitLines(ReadFile(Folder / "trace.txt"));
+    Result.Stdout = ReadWholeFile(OutPath);
+    Result.Stderr = ReadWholeFile(ErrPath);
+    Result.Trace = SplitLines(ReadWholeFile(Folder / "trace.txt"));
     if (Plan.EndShot) Result.EndShot = ReadPicture((Folder / "end.png").string());
     return Result;
 }

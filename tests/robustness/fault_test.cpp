@@ -19,17 +19,11 @@
 #include <sstream>
 #include <string>
 
+#include "tests/files.h"
 #include "tests/nobody.h"
 #include "tests/robustness/run.h"
 
 namespace {
-
-std::string ReadAll(const std::string& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    std::ostringstream Text;
-    Text << In.rdbuf();
-    return Text.str();
-}
 
 std::size_t Lines(const std::string& Text) {
     std::size_t N = 0;
@@ -77,7 +71,7 @@ std::map<std::string, std::string> Misusing(const char* Scenario) {
 // buffered was lost) and the screenshot written.
 void StoppedInFull(const Scratch& S, const ProgramRun& R) {
     EXPECT_GT(Lines(R.Trace), 6u) << R.Trace;
-    EXPECT_EQ(ReadAll(S.Path("end.png")).substr(0, 4), "\x89PNG");
+    EXPECT_EQ(ReadWholeFile(S.Path("end.png")).substr(0, 4), "\x89PNG");
 }
 
 // Nothing was started: no trace, no screenshot.
@@ -277,8 +271,8 @@ TEST(Faults, EachFaultGetsItsAnswer) {
          "",
          nullptr,
          [](const Scratch& S, const ProgramRun&) {
-             EXPECT_EQ(ReadAll(S.Path("end.png.tmp")), "keep");
-             EXPECT_EQ(ReadAll(S.Path("end.png")).substr(0, 4), "\x89PNG");
+             EXPECT_EQ(ReadWholeFile(S.Path("end.png.tmp")), "keep");
+             EXPECT_EQ(ReadWholeFile(S.Path("end.png")).substr(0, 4), "\x89PNG");
              for (const auto& E : std::filesystem::directory_iterator(S.Dir()))
                  EXPECT_EQ(E.path().filename().string().find(".dialogkit-shot"), std::string::npos);
          }},
@@ -693,7 +687,7 @@ TEST(Faults, EachFileAndResourceFaultGetsItsAnswer) {
          "DIALOGKIT_SCREENSHOT: cannot write end.png: Permission denied\n",
          nullptr,
          [](const Scratch& S, const ProgramRun& R) {
-             EXPECT_EQ(ReadAll(S.Path("end.png")), "keep");
+             EXPECT_EQ(ReadWholeFile(S.Path("end.png")), "keep");
              NoTemporaryLeft(S, R);
          }},
         {"a screenshot onto a symbolic link",
@@ -707,7 +701,7 @@ TEST(Faults, EachFileAndResourceFaultGetsItsAnswer) {
          nullptr,
          [](const Scratch& S, const ProgramRun& R) {
              EXPECT_TRUE(std::filesystem::is_symlink(S.Path("link.png")));
-             EXPECT_EQ(ReadAll(S.Path("target.png")).substr(0, 4), "\x89PNG");
+             EXPECT_EQ(ReadWholeFile(S.Path("target.png")).substr(0, 4), "\x89PNG");
              NoTemporaryLeft(S, R);
          }},
         {"a screenshot onto a dangling symbolic link",
@@ -721,7 +715,7 @@ TEST(Faults, EachFileAndResourceFaultGetsItsAnswer) {
          nullptr,
          [](const Scratch& S, const ProgramRun&) {
              EXPECT_TRUE(std::filesystem::is_symlink(S.Path("dangling.png")));
-             EXPECT_EQ(ReadAll(S.Path("made.png")).substr(0, 4), "\x89PNG");
+             EXPECT_EQ(ReadWholeFile(S.Path("made.png")).substr(0, 4), "\x89PNG");
          }},
     };
     for (const FaultCase& C : Cases) {

@@ -17,16 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "tests/files.h"
 #include "tests/nobody.h"
 
 namespace fs = std::filesystem;
-
-static std::string ReadAll(const std::string& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    std::ostringstream Text;
-    Text << In.rdbuf();
-    return Text.str();
-}
 
 Scratch::Scratch() {
     char Template[] = "/tmp/dialogkit-robust-XXXXXX";
@@ -47,7 +41,7 @@ void Scratch::Write(const std::string& Name, const std::string& Text) const {
 }
 
 std::string GoodDriverText() {
-    return ReadAll(std::string(DIALOGKIT_BIN_DIR) + "/vga16.drv");
+    return ReadWholeFile(std::string(DIALOGKIT_BIN_DIR) + "/vga16.drv");
 }
 
 ProgramRun RunProgramIn(const std::string& Folder, const std::string& Program,
@@ -176,10 +170,10 @@ ProgramRun RunProgramAt(const std::string& Folder, const std::string& Program,
     if (InPipe[1] >= 0) close(InPipe[1]);
     for (int Fd : Held) close(Fd);
     Run.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-    Run.Stdout = ReadAll(Out);
-    Run.Stderr = ReadAll(Err);
+    Run.Stdout = ReadWholeFile(Out);
+    Run.Stderr = ReadWholeFile(Err);
     const auto Trace = Env.find("DIALOGKIT_TRACE");
     if (Trace != Env.end() && fs::is_regular_file(fs::path(Folder) / Trace->second))
-        Run.Trace = ReadAll(Folder + "/" + Trace->second);
+        Run.Trace = ReadWholeFile(Folder + "/" + Trace->second);
     return Run;
 }

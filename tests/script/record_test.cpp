@@ -13,6 +13,7 @@
 #include "machine/controls.h"
 #include "script/record.h"
 #include "script/script.h"
+#include "tests/files.h"
 
 // The internals the tests reach live in namespace dialogkit.
 using namespace dialogkit;
@@ -36,10 +37,7 @@ class Recording {
     // The commands written (comments left out), after stopping.
     std::vector<std::string> Commands(const char* Why = "the window was closed") {
         EXPECT_TRUE(RecordStop(Why));
-        std::ifstream In(Path);
-        std::stringstream All;
-        All << In.rdbuf();
-        Whole = All.str();
+        Whole = ReadWholeFile(Path);
         std::vector<std::string> Lines;
         std::string Line;
         std::istringstream Split(Whole);
