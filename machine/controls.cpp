@@ -54,4 +54,8 @@ bool ControlAt(int X, int Y, ShownControl& Found) {
         Found);
 }
 
+const std::vector<ShownControl>& ShownControls() {
+    return Shown;
+}
+
 } // namespace dialogkit

@@ -11,6 +11,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dialogkit {
 // The control Id of Layer is on the screen at (X1, Y1)-(X2, Y2), on top of
@@ -34,5 +35,8 @@ struct ShownControl {
 bool FindControl(std::string_view Caption, ShownControl& Found);
 // The topmost control whose area holds (X, Y); false when none does.
 bool ControlAt(int X, int Y, ShownControl& Found);
+// Every control shown, bottom first: for checks that a layer told the
+// machine what it shows.
+const std::vector<ShownControl>& ShownControls();
 
 } // namespace dialogkit

@@ -138,6 +138,21 @@ TEST_F(DialogsTest, TheMachineKnowsWhereButtonsAndCloseBoxesAre) {
     EXPECT_FALSE(FindControl("Second", Found));
 }
 
+// A button added to a dialog below another is told to the machine under the
+// upper dialog's: a script finds it by its caption, and where the upper
+// dialog's button covers it, a click finds that one.
+TEST_F(DialogsTest, AButtonAddedBelowIsToldUnderTheDialogsAbove) {
+    int A = OpenDialog(50, 50, 350, 250, "First");
+    int B = OpenDialog(200, 150, 500, 350, "Second");
+    int Over = AddButton(B, 20, 40, 100, 70, "Over");      // (220, 190)-(300, 220)
+    int Under = AddButton(A, 160, 130, 260, 170, "Under"); // (210, 180)-(310, 220)
+    ShownControl Found;
+    ASSERT_TRUE(FindControl("Under", Found));
+    EXPECT_EQ(Found.Id, Under);
+    ASSERT_TRUE(ControlAt(250, 200, Found));
+    EXPECT_EQ(Found.Id, Over);
+}
+
 // Controls that overlap: one drawn again leaves those added after it on top,
 // as a full repaint draws them; a drag held into a modal run is let go.
 TEST_F(DialogsTest, OverlapsAndHoldsStayAsTheSceneHasThem) {
