@@ -3,7 +3,7 @@
 // up to the 16-bit extremes, list items, marks set, controls greyed, texts
 // past any box, capacities and handles of every kind (open, closed, of
 // another kind, negative, huge), passes with a scripted mouse and keys,
-// message boxes, full redraws.
+// modal runs of the program's own dialogs, message boxes, full redraws.
 //
 // After every call the target checks:
 //   - the mouse driver's visibility counter is back where it was;
@@ -11,6 +11,8 @@
 //     area; a field holds no more than its capacity; a list's choice is one
 //     of its items and its view on them; a radio group has at most one
 //     chosen; the top dialog is open;
+//   - the machine's table of shown controls holds the layer's close boxes,
+//     buttons, check boxes and radio buttons as the scene has them (below);
 // and at the end of each input that every pixel is a colour 0 to 15 and
 // the screen is what RedrawDialogs paints from the scene. ASan and UBSan
 // watch every read and write of the tables, the pictures and the screen.
@@ -26,7 +28,9 @@
 #include "dialogkit/mouse.h"
 #include "dialogkit/toolkit.h"
 #include "dialogs/layer.h"
+#include "dialogs/scene.h"
 #include "graphics/driver.h"
+#include "machine/controls.h"
 #include "machine/testing.h"
 #include "machine/video.h"
 #include "tests/fuzz/fuzz_input.h"
@@ -73,6 +77,42 @@ static void PushKeys(FuzzInput& In, bool EndWithEscape) {
     TestPushKeys(Keys);
 }
 
+// The machine's table of shown controls is the scene: each open dialog's
+// close box (by its title) and then its buttons, check boxes and radio
+// buttons in the order added, bottom dialog first, so the topmost control
+// the machine finds at a point is the one on top on the screen. Every area
+// lies strictly inside what the layer's hit test takes for that control
+// where its dialog is now, so a press anywhere in it lands there; a caption
+// is the start of the control's text. A title bar held in a drag tells the
+// machine where the dialog went only at the release.
+static void CheckShownControls() {
+    if (Hold.What == Holds::TitleBar) return;
+    std::vector<const ShownControl*> Told;
+    for (const ShownControl& S : ShownControls())
+        if (S.Layer == "dialogs") Told.push_back(&S);
+    size_t Next = 0;
+    // The next entry is Handle's, strictly inside (X1, Y1)-(X2, Y2), its
+    // caption the start of Text.
+    const auto Expect = [&](int Handle, int X1, int Y1, int X2, int Y2, const std::string& Text) {
+        FUZZ_CHECK(Next < Told.size(), Handle);
+        const ShownControl& S = *Told[Next++];
+        FUZZ_CHECK(S.Id == Handle, S.Id);
+        FUZZ_CHECK(S.X1 > X1 && S.Y1 > Y1 && S.X2 < X2 && S.Y2 < Y2, Handle);
+        FUZZ_CHECK(Text.starts_with(S.Caption), Handle);
+    };
+    for (int D : DialogStack()) {
+        const Control* W = Find(D, Kind::Dialog);
+        FUZZ_CHECK(W != nullptr, D);
+        Expect(D, W->X1 + 5, W->Y1 + 2, W->X1 + 18, W->Y1 + 18, W->Text); // the close box
+        for (int M : MembersOf(D)) {
+            const Control* C = FindAny(M);
+            if (C->Is == Kind::Button || C->Is == Kind::CheckBox || C->Is == Kind::RadioButton)
+                Expect(M, W->X1 + C->X1, W->Y1 + C->Y1, W->X1 + C->X2, W->Y1 + C->Y2, C->Text);
+        }
+    }
+    FUZZ_CHECK(Next == Told.size(), long(Told.size() - Next));
+}
+
 static void CheckAfterCall() {
     FUZZ_CHECK(MouseCounter() == 0, MouseCounter());
     const int Top = TopDialog();
@@ -93,6 +133,7 @@ static void CheckAfterCall() {
             FUZZ_CHECK(!O || O->Dialog != C->Dialog || O->Group != C->Group || !O->On, Other);
         }
     }
+    CheckShownControls();
 }
 
 // The calls of check boxes, radio buttons, lists and greyed controls.
@@ -135,6 +176,31 @@ static void CallControls(FuzzInput& In) {
         EnableControl(H, In.Byte() % 2 == 0);
         break;
     }
+}
+
+// A modal run of a dialog of the program's own (or of any handle), with
+// the mouse and keys off the input and Escapes after them. Escape ends the
+// run through the cancel button, or closes a dialog that has none; a greyed
+// cancel button is enabled first, as a run whose every way out is greyed
+// waits for the close box, which no key reaches. The run answers a button
+// of the dialog, still open, or the dialog, closed; 0 for a handle that is
+// not an open dialog.
+static void RunOwnDialog(FuzzInput& In) {
+    const int D = PickHandle(In);
+    ScriptMouse(In);
+    while (KeyPressed()) ReadKey();
+    PushKeys(In, true);
+    const bool Open = Find(D, Kind::Dialog) != nullptr;
+    if (const DialogRec* R = DialogRecOf(D); R && R->Cancel) EnableControl(R->Cancel, true);
+    const int Answer = RunDialog(D);
+    const Control* B = Find(Answer, Kind::Button);
+    if (!Open)
+        FUZZ_CHECK(Answer == 0, Answer);
+    else if (Answer == D)
+        FUZZ_CHECK(Find(D, Kind::Dialog) == nullptr, D);
+    else
+        FUZZ_CHECK(B && B->Dialog == D && Find(D, Kind::Dialog), Answer);
+    while (KeyPressed()) ReadKey();
 }
 
 constexpr int MaxCalls = 48;
@@ -215,6 +281,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
             while (KeyPressed()) ReadKey();
             break;
         }
+        case 14:
+            RunOwnDialog(In);
+            break;
         case 15:
             CallControls(In);
             break;
