@@ -125,7 +125,8 @@ void LetGoOutside(int Dialog) {
     Hold.What = Holds::Nothing;
     if (Was == Holds::Control) RedrawControl(Hold.Handle);
     if (Was == Holds::CloseBox) ShowCloseBox(Hold.Handle, false);
-    if (Was == Holds::TitleBar) ReportDialog(Hold.Handle); // as the release would
+    // As the release would; dialogs opened during the drag may lie above it.
+    if (Was == Holds::TitleBar) ReportFrom(Hold.Handle);
 }
 
 static int ReleaseAt(int X, int Y) {

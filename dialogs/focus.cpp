@@ -1,9 +1,6 @@
 // focus.cpp - the keyboard focus of each dialog: a control given it, a
 // field's edit committed when the focus leaves it, and a control just added
 // drawn (and given the focus when its dialog has none yet).
-#include <algorithm>
-#include <vector>
-
 #include "dialogkit/dialogs.h"
 #include "dialogs/scene.h"
 
@@ -40,12 +37,7 @@ void ShowAdded(int Handle) {
     RedrawControl(Handle);
     const bool Captioned =
         C->Is == Kind::Button || C->Is == Kind::CheckBox || C->Is == Kind::RadioButton;
-    if (!Captioned) return;
-    // Told to the machine with its dialog and every dialog above it, so the
-    // machine's order of controls stays the screen's.
-    const std::vector<int>& Stack = DialogStack();
-    for (auto It = std::find(Stack.begin(), Stack.end(), C->Dialog); It != Stack.end(); ++It)
-        ReportDialog(*It);
+    if (Captioned) ReportFrom(C->Dialog);
 }
 } // namespace dialogkit
 

@@ -241,6 +241,11 @@ void RedrawControl(int Handle) {
                 DrawMembers, Handle);
 }
 
+void ReportFrom(int Dialog) {
+    for (auto It = std::find(Stack.begin(), Stack.end(), Dialog); It != Stack.end(); ++It)
+        ReportDialog(*It);
+}
+
 void ShowPicture(int Dialog) {
     HidePointer();
     CopyPicture(Dialog, ScreenArea(Dialog), true);

@@ -114,6 +114,9 @@ void LetGoOutside(int Dialog);
 void ReportDialog(int Dialog);
 // They are gone.
 void ReportGone(int Dialog);
+// The dialog told again with every dialog above it, bottom first, so the
+// machine's order of controls stays the screen's (scene.cpp).
+void ReportFrom(int Dialog);
 
 // ---- the toolkit started ----
 void StartLayer();

@@ -153,6 +153,22 @@ TEST_F(DialogsTest, AButtonAddedBelowIsToldUnderTheDialogsAbove) {
     EXPECT_EQ(Found.Id, Over);
 }
 
+// A title-bar drag still held when a dialog opens over it and runs: let go,
+// the dragged dialog is told to the machine under the one above.
+TEST_F(DialogsTest, ADragLetGoByAModalRunIsToldUnderTheDialogAbove) {
+    int A = OpenDialog(50, 50, 350, 250, "First");
+    AddButton(A, 160, 130, 260, 170, "Under"); // (210, 180)-(310, 220)
+    At(200, 60, 1);
+    int B = OpenDialog(200, 150, 500, 350, "Second");
+    int Over = AddButton(B, 20, 40, 100, 70, "Over"); // (220, 190)-(300, 220)
+    SetCancelButton(B, Over);
+    TestPushKeys("\x1b");
+    EXPECT_EQ(RunDialog(B), Over);
+    ShownControl Found;
+    ASSERT_TRUE(ControlAt(250, 200, Found));
+    EXPECT_EQ(Found.Id, Over);
+}
+
 // Controls that overlap: one drawn again leaves those added after it on top,
 // as a full repaint draws them; a drag held into a modal run is let go.
 TEST_F(DialogsTest, OverlapsAndHoldsStayAsTheSceneHasThem) {
