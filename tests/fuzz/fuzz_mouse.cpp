@@ -1,62 +1,27 @@
-// fuzz_mouse.cpp - the scripted mouse driver of the fuzz targets.
+// fuzz_mouse.cpp - the fuzz targets' pointer states on the tests' mouse
+// driver (tests/support/pointer_driver.h), its position reads bounded.
 #include "tests/fuzz/fuzz_mouse.h"
 
-#include "dialogkit/intr.h"
+#include <vector>
 
-// One state of the pointer, reported for Reads position reads in a row.
-struct PointerState {
-    uint16_t X, Y, Mask;
-    int Reads;
-};
+#include "tests/support/pointer_driver.h"
+
 constexpr int MaxStates = 16;
-static PointerState States[MaxStates];
-static int StateCount = 0, StatePos = 0, StateReads = 0;
-static uint16_t LastX = 0, LastY = 0;
-static int Counter = -1; // visibility: the pointer shows at 0, never above
 // Position reads of one input; far beyond what the script can ask for.
 static long Reads = 0;
 constexpr long ReadLimit = 1000000;
 
-static void ScriptedDriver(Registers& Regs) {
-    switch (Regs.AX) {
-    case 0:
-        Counter = -1;
-        Regs.AX = 0xFFFF;
-        Regs.BX = 3;
-        break;
-    case 1:
-        if (Counter < 0) ++Counter;
-        break;
-    case 2:
-        --Counter;
-        break;
-    case 3:
-        FUZZ_CHECK(++Reads < ReadLimit, Reads);
-        if (StatePos < StateCount) {
-            const PointerState& S = States[StatePos];
-            LastX = S.X;
-            LastY = S.Y;
-            Regs.BX = S.Mask;
-            if (++StateReads >= S.Reads) ++StatePos, StateReads = 0;
-        } else {
-            Regs.BX = 0;
-        }
-        Regs.CX = LastX;
-        Regs.DX = LastY;
-        break;
-    default: // ranges, text pointer and ratio: stored by real drivers, not needed here
-        break;
-    }
+static void CountReads(uint16_t Function) {
+    if (Function == 3) FUZZ_CHECK(++Reads < ReadLimit, Reads);
 }
 
 void InstallScriptedMouse() {
-    SetIntVec(0x33, ScriptedDriver);
+    InstallPointerDriver(3, CountReads);
 }
 
 void ScriptMouse(FuzzInput& In) {
-    StateCount = In.Byte() % (MaxStates + 1);
-    for (int I = 0; I < StateCount; ++I) {
-        PointerState& S = States[I];
+    std::vector<PointerState> States(In.Byte() % (MaxStates + 1));
+    for (PointerState& S : States) {
         // Often a spot inside a small window or button near the origin,
         // where a press is answered; sometimes any 16-bit position.
         const uint8_t Kind = In.Byte();
@@ -66,15 +31,14 @@ void ScriptMouse(FuzzInput& In) {
         S.Mask = Mask < 0xA0 ? 1 : Mask & 7; // mostly the left button alone
         S.Reads = 1 + In.Byte() % 48;
     }
-    StatePos = StateReads = 0;
+    PlayPointer(std::move(States));
 }
 
 void ClearMouseScript() {
-    StateCount = StatePos = StateReads = 0;
-    LastX = LastY = 0;
+    ClearPointer();
     Reads = 0;
 }
 
 int MouseCounter() {
-    return Counter;
+    return PointerCounter();
 }

@@ -1,7 +1,8 @@
-// fuzz_mouse.h - the scripted mouse driver the call-sequence fuzz targets
-// put on interrupt 33h: pointer states read off the input, each reported
-// for a number of position reads, then "no button down", so no wait for a
-// release can last; a visibility counter to check hides and shows balance.
+// fuzz_mouse.h - the mouse of the call-sequence fuzz targets: the tests'
+// driver on interrupt 33h (tests/support/pointer_driver.h) playing pointer
+// states read off the input, each for a number of position reads, then "no
+// button down", so no wait for a release can last; a visibility counter to
+// check hides and shows balance.
 #pragma once
 #include <cstdint>
 

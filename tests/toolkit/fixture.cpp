@@ -1,75 +1,37 @@
-// fixture.cpp - the recording mouse driver, screen pictures and the fixture.
+// fixture.cpp - the record of the driver's calls, screen pictures and the
+// fixture.
 #include "tests/toolkit/fixture.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "graphics/font8x8.h"
 #include "dialogkit/graph.h"
-#include "dialogkit/intr.h"
 #include "dialogkit/keyboard.h"
-#include "machine/testing.h"
-#include "machine/video.h"
 #include "dialogkit/mouse.h"
 #include "dialogkit/toolkit.h"
+#include "graphics/font8x8.h"
+#include "machine/testing.h"
+#include "machine/video.h"
 
 // The internals the tests reach live in namespace dialogkit.
 using namespace dialogkit;
 
-// ---- recording driver state ----
-static std::vector<PointerState> Played;
-static std::size_t PlayedPos = 0;
-static int PlayedReads = 0;
-static uint16_t LastX = 0, LastY = 0;
-static int Counter = -1;
+// ---- the record of the driver's calls ----
 static std::vector<DriverCall> Calls;
 static int ProbeX = -1, ProbeY = -1;
 static int SnapAt = -1;
 static bool HideReports = false;
 static std::vector<uint8_t> Snap;
 
-// Functions 0 (reset), 1 and 2 (visibility counter) and 3 (the table).
-static void RecordingDriver(Registers& Regs) {
-    uint16_t Function = Regs.AX;
-    switch (Function) {
-    case 0:
-        Counter = -1;
-        Regs.AX = 0xFFFF;
-        Regs.BX = 2;
-        break;
-    case 1:
-        if (Counter < 0) ++Counter;
-        break;
-    case 2:
-        --Counter;
-        if (HideReports) std::fprintf(stderr, "hide, slot 1 State %d\n", Buttons[1].State);
-        break;
-    case 3:
-        if (PlayedPos < Played.size()) {
-            const PointerState& S = Played[PlayedPos];
-            LastX = S.X;
-            LastY = S.Y;
-            Regs.CX = S.X;
-            Regs.DX = S.Y;
-            Regs.BX = S.Mask;
-            if (++PlayedReads >= S.Reads) {
-                ++PlayedPos;
-                PlayedReads = 0;
-            }
-        } else {
-            Regs.CX = LastX;
-            Regs.DX = LastY;
-            Regs.BX = 0;
-        }
-        break;
-    default:
-        break;
-    }
+// After every call of the tests' driver.
+static void Record(uint16_t Function) {
+    if (Function == 2 && HideReports)
+        std::fprintf(stderr, "hide, slot 1 State %d\n", Buttons[1].State);
     uint8_t Probe = 0xFF;
     if (ProbeX >= 0 && VideoGraphicsMode())
         Probe = VideoFramebuffer()[ProbeY * ScreenWidth + ProbeX];
     if (static_cast<int>(Calls.size()) == SnapAt) Snap = CaptureScreen();
-    Calls.push_back({Function, Counter, KeyPressed(), Probe});
+    Calls.push_back({Function, PointerCounter(), KeyPressed(), Probe});
 }
 
 void ReportHides() {
@@ -83,12 +45,6 @@ void SnapshotAtCall(int N) {
 
 const std::vector<uint8_t>& Snapshot() {
     return Snap;
-}
-
-void PlayPointer(std::vector<PointerState> States) {
-    Played = std::move(States);
-    PlayedPos = 0;
-    PlayedReads = 0;
 }
 
 void SetProbe(int X, int Y) {
@@ -115,13 +71,6 @@ std::string CallSequence() {
 int PointerReads() {
     return static_cast<int>(std::count_if(Calls.begin(), Calls.end(),
                                           [](const DriverCall& C) { return C.Function == 3; }));
-}
-
-int PointerCounter() {
-    return Counter;
-}
-bool PointerPlayedOut() {
-    return PlayedPos >= Played.size();
 }
 
 // ---- screen pictures ----
@@ -221,11 +170,10 @@ void PaintButton(Picture& P, int X1, int Y1, int X2, int Y2, std::string_view Ca
 void ToolkitTest::SetUp() {
     TestMachineReset();
     GraphicsDefaults();
-    SetIntVec(0x33, RecordingDriver);
-    PlayPointer({});
+    InstallPointerDriver(2, Record);
+    ClearPointer();
     SetProbe(-1, -1);
     SnapshotAtCall(-1);
-    LastX = LastY = 0;
     for (int i = 1; i <= MaxTextFields; ++i) TextFields[i] = FieldRec{};
     InitMouse();
     ToolkitDriverPath = DIALOGKIT_BIN_DIR;

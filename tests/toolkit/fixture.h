@@ -1,5 +1,6 @@
-// fixture.h - the toolkit tests' machine: a recording mouse driver on
-// interrupt 33h, screen pictures built from rectangles, and the fixture.
+// fixture.h - the toolkit tests' machine: the tests' mouse driver on
+// interrupt 33h with its calls recorded, screen pictures built from
+// rectangles, and the fixture.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,12 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/pointer_driver.h"
+
 // ---- the recording mouse driver ----
-// One pointer state, reported by function 3 for Reads calls in a row.
-struct PointerState {
-    uint16_t X, Y, Mask;
-    int Reads = 1;
-};
+// The tests' driver (tests/support/pointer_driver.h: PlayPointer,
+// PointerCounter, PointerPlayedOut), each of its calls recorded.
 
 // One driver call as the driver saw it.
 struct DriverCall {
@@ -23,9 +23,6 @@ struct DriverCall {
     uint8_t Probe;     // colour of the probe pixel at the call
 };
 
-// Replaces the table function 3 plays. Once it is played out, function 3
-// reports the last position with no button down.
-void PlayPointer(std::vector<PointerState> States);
 // The pixel whose colour every call records (255 while graphics are off).
 void SetProbe(int X, int Y);
 // The screen as it is at call N (0 = the first since ClearDriverCalls).
@@ -41,10 +38,6 @@ void ClearDriverCalls();
 std::string CallSequence();
 // Function 3 calls since the last ClearDriverCalls.
 int PointerReads();
-// The driver's visibility counter: 0 when the pointer shows.
-int PointerCounter();
-// True when the pointer table has been played out to its end.
-bool PointerPlayedOut();
 
 // ---- screen pictures ----
 using Screen = std::vector<uint8_t>;
