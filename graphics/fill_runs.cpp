@@ -220,6 +220,8 @@ __attribute__((target("avx2"))) static int PaintToBorderAvx2(uint8_t* Row, int X
     return X + Count - 1;
 }
 
+#endif
+
 // ---- rows that repeat the run above ----
 // From row Y on, Step rows apart, each row whose run has the ends L..R of
 // the one before (a border pixel just before L unless L is the row's first
@@ -249,6 +251,67 @@ static RepeatSpan SpanOf(int L, int R) {
                       R + 1 < ScreenWidth};
 }
 
+// Runs of at most a block's width whose columns looked at fit one block of
+// Lanes pixels are checked in one load of the block from column Base (inside
+// the row): its bits Look of the compare with the border colour must be
+// Want, the border pixels at the two ends. They are painted by PaintRow's
+// few stores.
+struct NarrowSpan {
+    int Base;
+    uint64_t Look, Want;
+};
+static NarrowSpan NarrowOf(int L, int R, int Lanes) {
+    const RepeatSpan S = SpanOf(L, R);
+    const int Base = S.Start < ScreenWidth - Lanes ? S.Start : ScreenWidth - Lanes;
+    const int Count = S.End - S.Start, Offset = S.Start - Base;
+    const uint64_t Bits = Count >= 64 ? ~uint64_t{0} : (uint64_t{1} << Count) - 1;
+    return NarrowSpan{Base, Bits << Offset,
+                      uint64_t{S.EdgeFirst} << Offset | uint64_t{S.EdgeLast} << (S.End - 1 - Base)};
+}
+
+// Portable: the narrow runs in a 16-pixel block of the compiler's vectors
+// (lanes of all ones for Look and Want), the longer ones told by memchr and
+// painted by memset, which the C library runs with the processor's widest
+// stores.
+using Block16 = uint8_t __attribute__((vector_size(16)));
+static int RepeatNarrowPlain(uint8_t* Pixels, int Y, int Step, int L, int R, uint8_t Border,
+                             uint8_t Colour) {
+    const NarrowSpan S = NarrowOf(L, R, 16);
+    Block16 Look{}, Want{};
+    for (int i = 0; i < 16; ++i) {
+        Look[i] = static_cast<uint8_t>(S.Look >> i & 1 ? 0xFF : 0);
+        Want[i] = static_cast<uint8_t>(S.Want >> i & 1 ? 0xFF : 0);
+    }
+    const Block16 Edge = Block16{} + Border;
+    const auto Count = static_cast<size_t>(R - L + 1);
+    for (; Y >= 0 && Y < ScreenHeight; Y += Step) {
+        uint8_t* const Row = Pixels + Y * ScreenWidth;
+        Block16 Old;
+        std::memcpy(&Old, Row + S.Base, 16);
+        const Block16 Off = (reinterpret_cast<Block16>(Old == Edge) & Look) ^ Want;
+        uint64_t Halves[2];
+        std::memcpy(Halves, &Off, 16);
+        if ((Halves[0] | Halves[1]) != 0) break;
+        PaintRow(Row + L, Count, Colour);
+    }
+    return Y;
+}
+
+static int RepeatRowsPlain(uint8_t* Pixels, int Y, int Step, int L, int R, uint8_t Border,
+                           uint8_t Colour) {
+    const RepeatSpan S = SpanOf(L, R);
+    const auto Count = static_cast<size_t>(R - L + 1);
+    for (; Y >= 0 && Y < ScreenHeight; Y += Step) {
+        uint8_t* const Row = Pixels + Y * ScreenWidth;
+        if ((S.EdgeFirst && Row[L - 1] != Border) || (S.EdgeLast && Row[R + 1] != Border) ||
+            std::memchr(Row + L, Border, Count) != nullptr)
+            break;
+        std::memset(Row + L, Colour, Count);
+    }
+    return Y;
+}
+
+#if defined(__x86_64__)
 // Each row's check ends in one branch: the blocks' compare results are
 // joined (less the border pixels wanted at the ends) and tested once, which
 // takes about a fifth less time than a test per block.
@@ -309,13 +372,50 @@ RepeatRowsAvx2(uint8_t* Pixels, int Y, int Step, int L, int R, uint8_t Border, u
     return Y;
 }
 
-// The loops above, for runs longer than their blocks.
-template <int Lanes, auto Rows>
-__attribute__((always_inline)) inline int RepeatLong(uint8_t* Pixels, int Y, int Step, int L, int R,
-                                                     uint8_t Border, uint8_t Colour) {
-    return R - L + 1 <= Lanes ? Y : Rows(Pixels, Y, Step, L, R, Border, Colour);
+// The narrow runs: one compare of a block a row, then PaintRow's stores.
+__attribute__((target("avx2"), noinline)) static int
+RepeatNarrowAvx2(uint8_t* Pixels, int Y, int Step, int L, int R, uint8_t Border, uint8_t Colour) {
+    const NarrowSpan S = NarrowOf(L, R, 32);
+    const auto Look = static_cast<uint32_t>(S.Look), Want = static_cast<uint32_t>(S.Want);
+    const __m256i Edge = _mm256_set1_epi8(static_cast<char>(Border));
+    const auto Count = static_cast<size_t>(R - L + 1);
+    for (; Y >= 0 && Y < ScreenHeight; Y += Step) {
+        uint8_t* const Row = Pixels + Y * ScreenWidth;
+        const auto Hits = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Row + S.Base)), Edge)));
+        if ((Hits & Look) != Want) break;
+        PaintRow(Row + L, Count, Colour);
+    }
+    return Y;
+}
+
+__attribute__((target("avx512f,avx512bw"), noinline)) static int
+RepeatNarrowAvx512(uint8_t* Pixels, int Y, int Step, int L, int R, uint8_t Border, uint8_t Colour) {
+    const NarrowSpan S = NarrowOf(L, R, 64);
+    const __m512i Edge = _mm512_set1_epi8(static_cast<char>(Border));
+    const auto Count = static_cast<size_t>(R - L + 1);
+    for (; Y >= 0 && Y < ScreenHeight; Y += Step) {
+        uint8_t* const Row = Pixels + Y * ScreenWidth;
+        const uint64_t Hits =
+            _cvtmask64_u64(_mm512_cmpeq_epi8_mask(_mm512_loadu_si512(Row + S.Base), Edge));
+        if ((Hits & S.Look) != S.Want) break;
+        PaintRow(Row + L, Count, Colour);
+    }
+    return Y;
 }
 #endif
+
+// The loops above by the run's width: Wide for runs longer than a block of
+// Lanes pixels, Narrow for those whose columns looked at fit one; the few
+// between (a block's width, or one less, with border pixels at both ends)
+// are left to the fill's own steps.
+template <int Lanes, auto Narrow, auto Wide>
+__attribute__((always_inline)) inline int RepeatRun(uint8_t* Pixels, int Y, int Step, int L, int R,
+                                                    uint8_t Border, uint8_t Colour) {
+    if (R - L + 1 > Lanes) return Wide(Pixels, Y, Step, L, R, Border, Colour);
+    const RepeatSpan S = SpanOf(L, R);
+    return S.End - S.Start <= Lanes ? Narrow(Pixels, Y, Step, L, R, Border, Colour) : Y;
+}
 
 // ---- the fill ----
 using SkipFunction = int (*)(const uint8_t*, int, int, uint8_t);
@@ -511,18 +611,21 @@ DIALOGKIT_FILL_STEP void FillFrom(uint8_t* Pixels, uint8_t Border, uint8_t Colou
 
 // ---- the forms of the whole fill, by processor level ----
 static void FillPlain(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y, bool Clear) {
-    FillFrom<SkipBorderPlain, PaintToBorderPlain>(Pixels, Border, Colour, X, Y, Clear);
+    FillFrom<SkipBorderPlain, PaintToBorderPlain,
+             RepeatRun<16, RepeatNarrowPlain, RepeatRowsPlain>>(Pixels, Border, Colour, X, Y,
+                                                                Clear);
 }
 #if defined(__x86_64__)
 __attribute__((target("avx2"), flatten)) static void
 FillAvx2(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y, bool Clear) {
-    FillFrom<SkipBorderAvx2, PaintToBorderAvx2<false>, RepeatLong<32, RepeatRowsAvx2>>(
-        Pixels, Border, Colour, X, Y, Clear);
+    FillFrom<SkipBorderAvx2, PaintToBorderAvx2<false>,
+             RepeatRun<32, RepeatNarrowAvx2, RepeatRowsAvx2>>(Pixels, Border, Colour, X, Y, Clear);
 }
 __attribute__((target("avx2,avx512f,avx512bw"), flatten)) static void
 FillAvx512(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y, bool Clear) {
-    FillFrom<SkipBorderAvx2, PaintToBorderAvx2<true>, RepeatLong<64, RepeatRowsAvx512>>(
-        Pixels, Border, Colour, X, Y, Clear);
+    FillFrom<SkipBorderAvx2, PaintToBorderAvx2<true>,
+             RepeatRun<64, RepeatNarrowAvx512, RepeatRowsAvx512>>(Pixels, Border, Colour, X, Y,
+                                                                  Clear);
 }
 #endif
 

@@ -227,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, FillScanTest, ::testing::ValuesIn(EveryFillForm(
                          });
 
 // Boxes, whose rows repeat the run above them, of every width around the
-// vector blocks (up to a screen row, and against the screen's edges), each
+// vector blocks (up to a screen row, against the screen's edges and past
+// them by a pixel, so that the runs reach the row's ends), each
 // with something that breaks the repeat on one row: a border pixel just
 // inside or outside either end or in the middle, or a pixel of another
 // colour or the fill colour there; some boxes nested or with an island,
@@ -235,14 +236,16 @@ INSTANTIATE_TEST_SUITE_P(Forms, FillScanTest, ::testing::ValuesIn(EveryFillForm(
 // reference.
 TEST_P(FillScanTest, BoxesOfRepeatingRowsMatchTheReference) {
     std::mt19937 Random(27);
-    const int Widths[] = {2,  3,  31,  32,  33,  34,  63,  64,  65,
-                          66, 96, 127, 128, 129, 130, 200, 639, 640};
-    for (int n = 0; n < 240; ++n) {
+    const int Widths[] = {2,  3,  5,  15, 16,  17,  18,  31,  32,  33,  34, 63,
+                          64, 65, 66, 96, 127, 128, 129, 130, 200, 639, 640};
+    for (int n = 0; n < 300; ++n) {
         ClearDevice();
         const int W = std::min(Widths[n % std::size(Widths)] + int(Random() % 3), ScreenWidth);
-        const int X1 = n % 5 == 0   ? 0
-                       : n % 5 == 1 ? ScreenWidth - W
-                                    : int(Random() % (ScreenWidth - W + 1));
+        const int X1 = n % 5 == 0    ? 0
+                       : n % 5 == 1  ? ScreenWidth - W
+                       : n % 10 == 2 ? -1
+                       : n % 10 == 7 ? ScreenWidth - W + 1
+                                     : int(Random() % (ScreenWidth - W + 1));
         const int X2 = X1 + W - 1;
         const int Y1 = n % 7 == 0 ? 0 : int(Random() % 200);
         const int Y2 = n % 7 == 1 ? ScreenHeight - 1 : Y1 + 20 + int(Random() % 250);
