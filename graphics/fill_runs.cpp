@@ -8,13 +8,13 @@
 // A run found from a neighbour row (its parent) looks for new runs in the
 // row beyond it, and back in the parent row only where it sticks out past
 // the parent's ends: inside them the parent row is the parent run itself.
-// At the AVX2 and AVX-512 levels, the rows that go on with a run of the
-// same two ends (the inside of a box) are checked and painted in whole
-// blocks, without a visited bit. When the seed's row holds no border pixel,
-// it and the free rows next to it are painted whole first (a cleared screen
-// in one pass), and the runs go on from the outermost of them. Pixels that
-// already have the fill colour are painted over like any other, so only
-// border pixels stop the spread. Work is a stack, never recursion.
+// The rows that go on with a run of the same two ends (the inside of a box,
+// the sides of a frame) are checked and painted in whole blocks, without a
+// visited bit. When the seed's row holds no border pixel, it and the free
+// rows next to it are painted whole first (a cleared screen in one pass),
+// and the runs go on from the outermost of them. Pixels that already have
+// the fill colour are painted over like any other, so only border pixels
+// stop the spread. Work is a stack, never recursion.
 #include <cstring>
 
 #if defined(__x86_64__)
