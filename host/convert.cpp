@@ -10,6 +10,7 @@
 // 16-pixel shuffle finishes the rows of both vector forms.
 #include "host/convert.h"
 
+#include <bit>
 #include <cstring>
 
 #include "cpu/level.h"
@@ -36,18 +37,32 @@ void ConvertFrameByLookup(const uint8_t* Indices, int Width, int Height, uint8_t
 void ConvertFrameByPairs(const uint8_t* Indices, int Width, int Height, uint8_t* Pixels, int Pitch,
                          const uint32_t (&Colours)[16]) {
     // Pair table: entry (first | second << 4) holds both pixels in memory order.
-    uint32_t Pairs[256][2];
+    uint64_t Pairs[256];
     for (int I = 0; I < 256; I++) {
-        Pairs[I][0] = Colours[I & 15];
-        Pairs[I][1] = Colours[I >> 4];
+        const uint32_t Pair[2] = {Colours[I & 15], Colours[I >> 4]};
+        std::memcpy(&Pairs[I], Pair, 8);
     }
+    constexpr bool Little = std::endian::native == std::endian::little;
     for (int Y = 0; Y < Height; Y++) {
         const uint8_t* Src = Indices + static_cast<long>(Y) * Width;
         uint8_t* Row = Pixels + static_cast<long>(Y) * Pitch;
         int X = 0;
+        // Eight indices a load: with the low four bits of each, the even
+        // bytes of Keys | Keys >> 4 are the four pair keys.
+        for (; Little && X + 8 <= Width; X += 8) {
+            uint64_t Keys;
+            std::memcpy(&Keys, Src + X, 8);
+            Keys &= 0x0F0F0F0F0F0F0F0F;
+            Keys |= Keys >> 4;
+            uint8_t* Out = Row + 4 * X;
+            std::memcpy(Out, &Pairs[Keys & 0xFF], 8);
+            std::memcpy(Out + 8, &Pairs[(Keys >> 16) & 0xFF], 8);
+            std::memcpy(Out + 16, &Pairs[(Keys >> 32) & 0xFF], 8);
+            std::memcpy(Out + 24, &Pairs[(Keys >> 48) & 0xFF], 8);
+        }
         for (; X + 2 <= Width; X += 2) {
             const int Key = (Src[X] & 15) | ((Src[X + 1] & 15) << 4);
-            std::memcpy(Row + 4 * X, Pairs[Key], 8);
+            std::memcpy(Row + 4 * X, &Pairs[Key], 8);
         }
         for (; X < Width; X++) {
             const uint32_t Pixel = Colours[Src[X] & 15];
@@ -103,8 +118,10 @@ __attribute__((target("ssse3"))) static void ConvertFrameShuffle(const uint8_t* 
 }
 
 // ---- the shuffle form, 32 pixels a step (AVX2) ----
-// vpshufb and the unpacks work within each 128-bit half, so each half holds
-// the pixels of its own 16 indices; the final permutes put them in order.
+// vpshufb and the unpacks work within each 128-bit half, so each half ends
+// with the pixels of its own 16 indices in four groups of four. Loading the
+// indices with their groups of four in the order 0 2 4 6 | 1 3 5 7 (one
+// vpermd) puts pixels 0-7, 8-15, 16-23 and 24-31 in the four results.
 __attribute__((target("avx2"))) static void ConvertFrameShuffleWide(const uint8_t* Indices,
                                                                     int Width, int Height,
                                                                     uint8_t* Pixels, int Pitch,
@@ -117,29 +134,26 @@ __attribute__((target("avx2"))) static void ConvertFrameShuffleWide(const uint8_
             _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(Plane[N])));
     const __m256i P0 = P[0], P1 = P[1], P2 = P[2], P3 = P[3];
     const __m256i Low = _mm256_set1_epi8(15);
+    const __m256i Groups = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
     for (int Y = 0; Y < Height; Y++) {
         const uint8_t* Src = Indices + static_cast<long>(Y) * Width;
         uint8_t* Row = Pixels + static_cast<long>(Y) * Pitch;
         int X = 0;
         for (; X + 32 <= Width; X += 32) {
-            const __m256i Index = _mm256_and_si256(
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Src + X)), Low);
+            const __m256i Loaded = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Src + X));
+            const __m256i Index =
+                _mm256_and_si256(_mm256_permutevar8x32_epi32(Loaded, Groups), Low);
             const __m256i B0 = _mm256_shuffle_epi8(P0, Index);
             const __m256i B1 = _mm256_shuffle_epi8(P1, Index);
             const __m256i B2 = _mm256_shuffle_epi8(P2, Index);
             const __m256i B3 = _mm256_shuffle_epi8(P3, Index);
             const __m256i Lo01 = _mm256_unpacklo_epi8(B0, B1), Hi01 = _mm256_unpackhi_epi8(B0, B1);
             const __m256i Lo23 = _mm256_unpacklo_epi8(B2, B3), Hi23 = _mm256_unpackhi_epi8(B2, B3);
-            // Each half: pixels 0-3 / 4-7 / 8-11 / 12-15 of its 16.
-            const __m256i Q0 = _mm256_unpacklo_epi16(Lo01, Lo23);
-            const __m256i Q1 = _mm256_unpackhi_epi16(Lo01, Lo23);
-            const __m256i Q2 = _mm256_unpacklo_epi16(Hi01, Hi23);
-            const __m256i Q3 = _mm256_unpackhi_epi16(Hi01, Hi23);
             __m256i* Out = reinterpret_cast<__m256i*>(Row + 4 * X);
-            _mm256_storeu_si256(Out + 0, _mm256_permute2x128_si256(Q0, Q1, 0x20));
-            _mm256_storeu_si256(Out + 1, _mm256_permute2x128_si256(Q2, Q3, 0x20));
-            _mm256_storeu_si256(Out + 2, _mm256_permute2x128_si256(Q0, Q1, 0x31));
-            _mm256_storeu_si256(Out + 3, _mm256_permute2x128_si256(Q2, Q3, 0x31));
+            _mm256_storeu_si256(Out + 0, _mm256_unpacklo_epi16(Lo01, Lo23));
+            _mm256_storeu_si256(Out + 1, _mm256_unpackhi_epi16(Lo01, Lo23));
+            _mm256_storeu_si256(Out + 2, _mm256_unpacklo_epi16(Hi01, Hi23));
+            _mm256_storeu_si256(Out + 3, _mm256_unpackhi_epi16(Hi01, Hi23));
         }
         if (X < Width) ConvertFrameShuffle(Src + X, Width - X, 1, Row + 4 * X, Pitch, Colours);
     }
