@@ -5,7 +5,11 @@
 // processor's string store, takes about a fifth less than any such loop, so
 // it is no floor a conversion can reach). The counter x_floor is the ratio
 // of the median conversion time to the median time of that loop; x_memset
-// the ratio to a memset of the pixels, timed too.
+// the ratio to a memset of the pixels, timed too; x_widen the ratio to the
+// same stores of the frame's indices widened to 32 bits, a conversion
+// without its lookup: it reads the 307 KB of indices as any conversion
+// must, so it shows how much of x_floor is that read and how much the
+// lookup.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -73,7 +77,23 @@ __attribute__((target("avx512f"))) void StoreLinesAvx512(uint8_t* Out, size_t By
     }
 }
 #endif
-// The floor is the host's, whatever level the conversion runs at.
+// The conversion without its lookup: Bytes from the aligned Out, each
+// 32-bit lane the index under it, widened, in the stores of the loop above.
+void WidenPlain(const uint8_t* Indices, uint8_t* Out, size_t Bytes) {
+    for (uint8_t* End = Out + Bytes; Out < End; Out += 16, Indices += 4)
+        *reinterpret_cast<Lanes*>(__builtin_assume_aligned(Out, 16)) =
+            Lanes{Indices[0], Indices[1], Indices[2], Indices[3]};
+}
+#if defined(__x86_64__)
+__attribute__((target("avx512f"))) void WidenAvx512(const uint8_t* Indices, uint8_t* Out,
+                                                    size_t Bytes) {
+    for (uint8_t* End = Out + Bytes; Out < End; Out += 64, Indices += 16) {
+        const __m128i Index = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Indices));
+        _mm512_store_si512(Out, _mm512_maskz_cvtepu8_epi32(0xFFFF, Index));
+    }
+}
+#endif
+// Both are the host's, whatever level the conversion runs at.
 using StoreLinesFn = void (*)(uint8_t*, size_t, uint32_t);
 const Form<StoreLinesFn> StoreLinesForms[] = {
     {SimdLevel::Portable, StoreLinesPlain},
@@ -81,11 +101,16 @@ const Form<StoreLinesFn> StoreLinesForms[] = {
     {SimdLevel::Avx512, StoreLinesAvx512},
 #endif
 };
-StoreLinesFn ChooseStoreLines() {
-    return ChooseForm(StoreLinesForms, HostSimdLevel());
-}
+using WidenFn = void (*)(const uint8_t*, uint8_t*, size_t);
+const Form<WidenFn> WidenForms[] = {
+    {SimdLevel::Portable, WidenPlain},
+#if defined(__x86_64__)
+    {SimdLevel::Avx512, WidenAvx512},
+#endif
+};
 
-// Times Convert, the store loop and a memset of the destination in turn.
+// Times the store loop, a memset of the destination, Convert and the
+// widening in turn.
 void RunBeside(benchmark::State& State, ConvertFn Convert) {
     const std::vector<uint8_t> Frame = SampleFrame();
     const size_t Bytes = static_cast<size_t>(Pitch) * Height;
@@ -93,9 +118,10 @@ void RunBeside(benchmark::State& State, ConvertFn Convert) {
     const std::unique_ptr<uint8_t, decltype(&std::free)> Buffer(
         static_cast<uint8_t*>(std::aligned_alloc(64, Bytes)), &std::free);
     uint8_t* const Pixels = Buffer.get();
-    const StoreLinesFn StoreLines = ChooseStoreLines();
+    const StoreLinesFn StoreLines = ChooseForm(StoreLinesForms, HostSimdLevel());
+    const WidenFn Widen = ChooseForm(WidenForms, HostSimdLevel());
     using Clock = std::chrono::steady_clock;
-    std::vector<double> ConvertTimes, FloorTimes, MemsetTimes;
+    std::vector<double> ConvertTimes, FloorTimes, MemsetTimes, WidenTimes;
     uint32_t Round = 0;
     for (auto _ : State) {
         const auto T0 = Clock::now();
@@ -108,21 +134,27 @@ void RunBeside(benchmark::State& State, ConvertFn Convert) {
         Convert(Frame.data(), Width, Height, Pixels, Pitch, Colours);
         benchmark::ClobberMemory();
         const auto T3 = Clock::now();
+        Widen(Frame.data(), Pixels, Bytes);
+        benchmark::ClobberMemory();
+        const auto T4 = Clock::now();
         FloorTimes.push_back(std::chrono::duration<double, std::micro>(T1 - T0).count());
         MemsetTimes.push_back(std::chrono::duration<double, std::micro>(T2 - T1).count());
         ConvertTimes.push_back(std::chrono::duration<double, std::micro>(T3 - T2).count());
+        WidenTimes.push_back(std::chrono::duration<double, std::micro>(T4 - T3).count());
     }
     const auto Median = [](std::vector<double>& Values) {
         std::nth_element(Values.begin(), Values.begin() + Values.size() / 2, Values.end());
         return Values[Values.size() / 2];
     };
     const double Floor = Median(FloorTimes), Memset = Median(MemsetTimes),
-                 Converted = Median(ConvertTimes);
+                 Converted = Median(ConvertTimes), Widened = Median(WidenTimes);
     State.counters["stores_us"] = Floor;
     State.counters["memset_us"] = Memset;
     State.counters["convert_us"] = Converted;
     State.counters["x_floor"] = Converted / Floor;
     State.counters["x_memset"] = Converted / Memset;
+    State.counters["widen_us"] = Widened;
+    State.counters["x_widen"] = Converted / Widened;
     State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * Pitch * Height);
 }
 
