@@ -13,8 +13,8 @@
 #include "dialogkit/graph.h"
 #include "machine/testing.h"
 #include "machine/video.h"
-#include "tests/files.h"
-#include "tests/nobody.h"
+#include "tests/support/files.h"
+#include "tests/support/nobody.h"
 
 // The internals the tests reach live in namespace dialogkit.
 using namespace dialogkit;

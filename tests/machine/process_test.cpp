@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/files.h"
+#include "tests/support/files.h"
 namespace {
 
 struct RunResult {

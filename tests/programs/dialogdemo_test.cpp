@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/files.h"
 #include "tests/programs/harness.h"
 #include "tests/programs/pictures.h"
+#include "tests/support/files.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/files.h"
+#include "tests/support/files.h"
 namespace fs = std::filesystem;
 
 // ---- files ----

@@ -19,9 +19,9 @@
 #include <sstream>
 #include <string>
 
-#include "tests/files.h"
-#include "tests/nobody.h"
 #include "tests/robustness/run.h"
+#include "tests/support/files.h"
+#include "tests/support/nobody.h"
 
 namespace {
 

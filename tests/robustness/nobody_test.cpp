@@ -1,6 +1,6 @@
 // nobody_test.cpp - the tests' runs as nobody keep nothing of root: not
 // its user, its group, nor its supplementary groups.
-#include "tests/nobody.h"
+#include "tests/support/nobody.h"
 
 #include <grp.h>
 #include <sys/wait.h>

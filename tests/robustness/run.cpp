@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/files.h"
-#include "tests/nobody.h"
+#include "tests/support/files.h"
+#include "tests/support/nobody.h"
 
 namespace fs = std::filesystem;
 

@@ -13,7 +13,7 @@
 #include "machine/controls.h"
 #include "script/record.h"
 #include "script/script.h"
-#include "tests/files.h"
+#include "tests/support/files.h"
 
 // The internals the tests reach live in namespace dialogkit.
 using namespace dialogkit;
