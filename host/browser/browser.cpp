@@ -35,6 +35,10 @@ void dk_yield(int Ms, int Idle);
 void dk_watch_call(int Graphics);
 void dk_watch_video(const uint8_t* Pixels, const uint8_t* Palette, int Top, int Bottom,
                     int Graphics);
+// The outside watch of a build whose memory is shared with the watching
+// thread (node): where the watch's counts, the screen and its palette lie,
+// told once before main.
+void dk_watch_shared(const void* Counts, const uint8_t* Pixels, const uint8_t* Palette);
 // A console line read begins (1) or ends (0): the page may bring up an
 // on-screen keyboard for it.
 void dk_console_line(int Reading);
@@ -174,6 +178,39 @@ static constinit const Backend BrowserTable = {
 };
 
 // ---- the outside watch (machine/port.h) ----
+#ifdef DIALOGKIT_SHARED_WATCH
+// Node's build: the program's memory is shared with the thread that watches
+// it (runner.js), which reads these counts while the program runs, and the
+// screen and palette where they lie once it has stopped the program. A
+// machine entry or a drawing operation is a count here: no call out of the
+// program and no copy. Plain stores: only the program's thread writes them
+// (volatile: they are read from outside it). The fields are laid out as
+// watch-layout.js reads them.
+struct SharedCounts {
+    volatile uint32_t Calls;    // machine entries
+    volatile uint32_t Video;    // drawing operations that changed the screen
+    volatile uint32_t Graphics; // graphics mode is on
+    volatile uint32_t Waiting;  // the host's: a read of standard input waits
+};
+static_assert(sizeof(SharedCounts) == 16);
+static SharedCounts Counts;
+
+static constinit const OutsideWatch BrowserWatch = {
+    .MachineCall =
+        [] {
+            Counts.Graphics = VideoGraphicsMode() ? 1 : 0;
+            Counts.Calls = Counts.Calls + 1;
+        },
+    .VideoChanged =
+        [] {
+            Counts.Graphics = VideoGraphicsMode() ? 1 : 0;
+            Counts.Video = Counts.Video + 1;
+        },
+};
+
+[[maybe_unused]] static const bool CountsTold =
+    (dk_watch_shared(&Counts, VideoFramebuffer(), &VideoPalette()[0][0]), true);
+#else
 static void WatchVideo() {
     int Top = 0, Bottom = 0;
     if (VideoTakeChangedRows(Top, Bottom))
@@ -185,6 +222,7 @@ static constinit const OutsideWatch BrowserWatch = {
     .MachineCall = [] { dk_watch_call(VideoGraphicsMode() ? 1 : 0); },
     .VideoChanged = WatchVideo,
 };
+#endif
 
 // The page is the browser build's window, chosen where one is attached; the
 // build has no threads, so the page watches the run from outside.

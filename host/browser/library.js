@@ -59,6 +59,11 @@ mergeInto(LibraryManager.library, {
     dkHost.watchVideo(views.pixels, views.palette, top, bottom, graphics !== 0);
   },
 
+  // Node's build only (its memory is shared with the watching thread).
+  dk_watch_shared: function (counts, pixels, palette) {
+    dkHost.watchShared(wasmMemory.buffer, counts, pixels, palette);
+  },
+
   dk_console_line: function (reading) {
     dkHost.consoleLine(reading !== 0);
   },

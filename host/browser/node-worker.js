@@ -1,55 +1,47 @@
 // node-worker.js - the program under node, in a worker thread that
 // runner.js starts and watches. Files are the real ones (NODERAWFS), the
-// settings are the process's DIALOGKIT_ variables, and what the watch needs
-// (machine calls, screen changes, the screen itself, whether the program
-// waits for standard input) is kept in memory shared with runner.js.
+// settings are the process's DIALOGKIT_ variables. The program's memory is
+// shared memory (the build links threads' memory, and runs no thread of
+// its own): runner.js reads the watch's counts, the screen and its palette
+// straight out of it, at the addresses the program tells before main, which
+// this hands on.
 'use strict';
 const { workerData } = require('worker_threads');
 const fs = require('fs');
 const path = require('path');
 const png = require('./png.js');
-const { watch, screen, palette, Watch } = require('./watch-layout.js').views(workerData.shared);
+const layout = require('./watch-layout.js');
 
 const settings = {};
 for (const name of Object.keys(process.env))
   if (name.startsWith('DIALOGKIT_')) settings[name] = process.env[name];
 
-const keepScreen = Boolean(settings.DIALOGKIT_SCREENSHOT);
-
 function noPage() {
   throw new Error('the browser backend needs a page');
 }
+
+let watch = null;
 
 globalThis.dkHost = {
   pageAttached: false,
   settings,
   open: noPage, close: noPage, present: noPage, nextEvent: noPage, yieldFor: noPage,
-  watchCall(graphics) {
-    Atomics.store(watch, Watch.Graphics, graphics ? 1 : 0);
-    Atomics.add(watch, Watch.Calls, 1);
-  },
-  // The screen is kept for the stop from outside only when that writes a
-  // screenshot, and then only the rows the drawing changed are copied: the
-  // copy is most of a script's run time otherwise.
-  watchVideo(pixels, pal, top, bottom, graphics) {
-    if (keepScreen) {
-      screen.set(pixels.subarray(top * 640, (bottom + 1) * 640), top * 640);
-      palette.set(pal);
-    }
-    Atomics.store(watch, Watch.Graphics, graphics ? 1 : 0);
-    Atomics.add(watch, Watch.Video, 1);
+  watchShared(memory, counts, screen, palette) {
+    const where = { memory, counts, screen, palette };
+    watch = layout.views(where).watch;
+    workerData.port.postMessage(where);
   },
   // A read of standard input may block for as long as the user likes: the
   // watch leaves such a wait alone, as the native watchdog does.
   wrapFs(FS) {
     const read = FS.read;
     FS.read = function (stream) {
-      if (stream.fd !== 0) return read.apply(this, arguments);
-      Atomics.store(watch, Watch.Waiting, 1);
+      if (stream.fd !== 0 || !watch) return read.apply(this, arguments);
+      Atomics.store(watch, layout.Watch.Waiting, 1);
       try {
         return read.apply(this, arguments);
       } finally {
-        Atomics.store(watch, Watch.Waiting, 0);
+        Atomics.store(watch, layout.Watch.Waiting, 0);
       }
     };
   },

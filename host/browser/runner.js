@@ -2,28 +2,38 @@
 // program runs: real files, the process's settings, standard streams, exit
 // code. The program runs in a worker thread; this thread is its watchdog
 // and its signal waiter, which the program cannot have as threads of its
-// own (a build without threads):
+// own (the browser build's machine has no threads). It reads what it needs
+// straight out of the program's memory, which the node build shares:
 // - no machine call and no drawing for 2 s while not waiting for standard
 //   input: the program spins where no input can reach it, and the run ends
 //   as "input ended", exit 3;
 // - SIGINT or SIGTERM: the run ends at once, exit 255.
 // Both stops do what the machine's stop path does: the screenshot if asked
-// and graphics mode is on, the trace's "exit N" line.
+// and graphics mode is on (the screen as the stopped program left it), the
+// trace's "exit N" line.
 'use strict';
-const { Worker } = require('worker_threads');
+const { MessageChannel, Worker, receiveMessageOnPort } = require('worker_threads');
 const fs = require('fs');
 const path = require('path');
 const png = require('./png.js');
 const layout = require('./watch-layout.js');
+const { Watch } = layout;
 
 const SpinLimitMs = 2000;
 const WatchTickMs = 20;
 
 module.exports = function run(program) {
-  const shared = layout.create();
-  const { watch, screen, palette, Watch } = layout.views(shared);
+  // The program tells where its counts and screen lie once, before main;
+  // the message is taken here when needed, so a stop never misses it.
+  const { port1, port2 } = new MessageChannel();
   const worker = new Worker(path.join(__dirname, 'node-worker.js'),
-                            { workerData: { program, shared } });
+                            { workerData: { program, port: port2 }, transferList: [port2] });
+  let shared = null;
+  function sharedViews() {
+    const told = shared ? null : receiveMessageOnPort(port1);
+    if (told) shared = layout.views(told.message);
+    return shared;
+  }
   let stopped = false;
 
   async function stopFromOutside(code, message) {
@@ -32,8 +42,9 @@ module.exports = function run(program) {
     clearInterval(ticker);
     await worker.terminate();
     if (message) fs.writeSync(2, message);
-    const shot = process.env.DIALOGKIT_SCREENSHOT;
-    if (shot && Atomics.load(watch, Watch.Graphics) && !png.writeFileNode(shot, screen, palette))
+    const views = sharedViews(), shot = process.env.DIALOGKIT_SCREENSHOT;
+    if (shot && views && Atomics.load(views.watch, Watch.Graphics) &&
+        !png.writeFileNode(shot, views.screen, views.palette))
       fs.writeSync(2, `DIALOGKIT_SCREENSHOT: cannot write ${shot}\n`);
     const trace = process.env.DIALOGKIT_TRACE;
     if (trace) {
@@ -46,11 +57,12 @@ module.exports = function run(program) {
 
   let calls = -1, video = -1, since = Date.now();
   const ticker = setInterval(() => {
-    const nowCalls = Atomics.load(watch, Watch.Calls), nowVideo = Atomics.load(watch, Watch.Video);
-    const now = Date.now();
+    const views = sharedViews(), now = Date.now();
+    const nowCalls = views ? Atomics.load(views.watch, Watch.Calls) : 0;
+    const nowVideo = views ? Atomics.load(views.watch, Watch.Video) : 0;
     // The watch starts with the machine: at its first call.
     if (nowCalls === 0 || nowCalls !== calls || nowVideo !== video ||
-        Atomics.load(watch, Watch.Waiting)) {
+        Atomics.load(views.watch, Watch.Waiting)) {
       calls = nowCalls, video = nowVideo, since = now;
       return;
     }

@@ -2,6 +2,7 @@
 // driven by input scripts.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -285,18 +286,31 @@ TEST(DialogDemo, EveryProcessorLevelDrawsTheSame) {
     }
 }
 
-// Without a mouse driver the dialog is drawn, nothing reacts, and the run
-// ends when the script's input is used up.
-TEST(DialogDemo, WithoutMouseDriverNothingReacts) {
-    RunPlan Plan = Demo(PressOkay + "click 41 60\n");
-    Plan.Env["DIALOGKIT_MOUSE"] = "none";
-    Plan.EndShot = true;
-    RunResult R = RunBuilt(Plan);
-    EXPECT_EQ(R.ExitCode, 3);
-    EXPECT_NE(R.Stderr.find("input ended"), std::string::npos) << R.Stderr;
-    ASSERT_TRUE(R.EndShot);
-    EXPECT_EQ(ComparePictures(*R.EndShot, DemoScreen(FirstScreen)), "");
-    EXPECT_EQ(MouseCalls(R.Trace), std::vector<int>{0});
+// Without a mouse driver the dialog is drawn, nothing reacts, and the loop
+// spins without a machine call: the spin watch ends the run as the input's
+// end, and a stop signal ends it too. Either stop comes from outside the
+// program (the watch thread natively, the node build's main thread), and
+// writes the screen as drawn and the trace's last line.
+TEST(DialogDemo, WithoutMouseDriverNothingReactsAndAStopFromOutsideEndsIt) {
+    struct Stop {
+        int Signal, Code;
+        const char* Says;
+    };
+    for (const Stop& S : {Stop{0, 3, "input ended"}, Stop{SIGTERM, 255, ""}}) {
+        SCOPED_TRACE(S.Code);
+        RunPlan Plan = Demo(PressOkay + "click 41 60\n");
+        Plan.Env["DIALOGKIT_MOUSE"] = "none";
+        Plan.EndShot = true;
+        Plan.StopSignal = S.Signal;
+        RunResult R = RunBuilt(Plan);
+        EXPECT_EQ(R.ExitCode, S.Code);
+        EXPECT_NE(R.Stderr.find(S.Says), std::string::npos) << R.Stderr;
+        ASSERT_TRUE(R.EndShot);
+        EXPECT_EQ(ComparePictures(*R.EndShot, DemoScreen(FirstScreen)), "");
+        EXPECT_EQ(MouseCalls(R.Trace), std::vector<int>{0});
+        ASSERT_FALSE(R.Trace.empty());
+        EXPECT_EQ(R.Trace.back(), "exit " + std::to_string(S.Code));
+    }
 }
 
 } // namespace

@@ -181,9 +181,23 @@ RunResult RunBuilt(const RunPlan& Plan) {
         return Result;
     }
     int Status = 0;
-    const auto Deadline = std::chrono::steady_clock::now() + RunLimit;
+    const auto Start = std::chrono::steady_clock::now();
+    const auto Deadline = Start + RunLimit;
+    std::optional<std::chrono::steady_clock::time_point> GraphicsOn;
+    bool Signalled = Plan.StopSignal == 0;
     while (waitpid(Child, &Status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > Deadline) {
+        const auto Now = std::chrono::steady_clock::now();
+        if (!Signalled) {
+            const std::string Trace = ReadWholeFile(Folder / "trace.txt");
+            if (!GraphicsOn && FindLine(SplitLines(Trace), "graphics on") != std::string::npos)
+                GraphicsOn = Now;
+            if (GraphicsOn ? Now - *GraphicsOn > std::chrono::milliseconds(300)
+                           : Trace.empty() && Now - Start > std::chrono::seconds(1)) {
+                kill(Child, Plan.StopSignal);
+                Signalled = true;
+            }
+        }
+        if (Now > Deadline) {
             kill(Child, SIGKILL);
             waitpid(Child, &Status, 0);
             ADD_FAILURE() << Plan.Program << " still ran after " << RunLimit.count() << " s";

@@ -37,6 +37,10 @@ struct RunPlan {
     bool EndShot = true;                    // set DIALOGKIT_SCREENSHOT
     bool Trace = true;                      // set DIALOGKIT_TRACE
     std::map<std::string, std::string> Env; // further settings; also the locale, else none
+    // A signal sent from outside once the program has drawn its first
+    // screen (0: none): 300 ms after the trace shows graphics on where it is
+    // written line by line (the browser build's), else 1 s after the start.
+    int StopSignal = 0;
 };
 
 struct RunResult {
