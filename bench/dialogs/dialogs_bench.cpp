@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
 #include "dialogkit/dialogs.h"
 #include "dialogkit/graph.h"
 #include "dialogkit/mouse.h"
@@ -56,11 +57,6 @@ static int OpenTop() {
     AddField(D, 80, 280, 35, 60);
     AddButton(D, 200, 150, 280, 175, "Save");
     return D;
-}
-
-static double MedianOf(std::vector<double>& Values) {
-    std::sort(Values.begin(), Values.end());
-    return Values.empty() ? 0 : Values[Values.size() / 2];
 }
 
 // The memset of the framebuffer, timed; the framebuffer is the scene again

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/median.h"
 #include "dialogkit/graph.h"
 #include "machine/video.h"
 
@@ -141,11 +142,6 @@ Picture Noise(int Percent) {
 }
 
 // ---- timing ----
-double Median(std::vector<double>& Values) {
-    std::nth_element(Values.begin(), Values.begin() + Values.size() / 2, Values.end());
-    return Values[Values.size() / 2];
-}
-
 // Maximal runs of the fill colour on the rows of the screen.
 int PaintedRuns() {
     const uint8_t* Pixels = VideoFramebuffer();
@@ -186,7 +182,7 @@ void FillBesideScanline(benchmark::State& State, const Picture& Pic, int X, int 
         Fill.push_back(std::chrono::duration<double>(T3 - T2).count());
         State.SetIterationTime(Fill.back());
     }
-    const double F = Median(Fill), S = Median(Floor);
+    const double F = MedianOf(Fill), S = MedianOf(Floor);
     State.counters["fill_us"] = 1e6 * F;
     State.counters["scanline_us"] = 1e6 * S;
     State.counters["x_floor"] = F / S;

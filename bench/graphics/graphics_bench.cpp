@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/median.h"
 #include "dialogkit/graph.h"
 #include "machine/video.h"
 
@@ -38,15 +39,9 @@ struct PairTimes {
     std::vector<double> Fill, Memset;
 };
 
-static double Median(std::vector<double>& Values) {
-    if (Values.empty()) return 0;
-    std::nth_element(Values.begin(), Values.begin() + Values.size() / 2, Values.end());
-    return Values[Values.size() / 2];
-}
-
 // Sets the counters and returns the ratio fill / memset of the medians.
 static double ReportRatio(benchmark::State& State, PairTimes& Times) {
-    double Fill = Median(Times.Fill), Memset = Median(Times.Memset);
+    double Fill = MedianOf(Times.Fill), Memset = MedianOf(Times.Memset);
     double Ratio = Memset > 0 ? Fill / Memset : 0;
     State.counters["fill_us"] = 1e6 * Fill;
     State.counters["memset_us"] = 1e6 * Memset;
@@ -165,7 +160,7 @@ static void BM_FloodFillNoise(benchmark::State& State) {
     NoiseRatio = TimeFillBesideMemset(State, 320, 240, 7, DrawNoise, &Times);
     const int Runs = CountRuns(1);
     State.counters["runs"] = Runs;
-    State.counters["ns_per_run"] = Runs > 0 ? 1e9 * Median(Times.Fill) / Runs : 0;
+    State.counters["ns_per_run"] = Runs > 0 ? 1e9 * MedianOf(Times.Fill) / Runs : 0;
 }
 BENCHMARK(BM_FloodFillNoise)->UseManualTime();
 
@@ -201,7 +196,7 @@ static void BarBesideRowMemsets(benchmark::State& State, int Width, int Height, 
         Times.Memset.push_back(std::chrono::duration<double>(T1 - T0).count() / Repeats);
         State.SetIterationTime(Bars * Repeats);
     }
-    double Bar = Median(Times.Fill), Floor = Median(Times.Memset);
+    double Bar = MedianOf(Times.Fill), Floor = MedianOf(Times.Memset);
     State.counters["bar_ns"] = 1e9 * Bar;
     State.counters["floor_ns"] = 1e9 * Floor;
     State.counters["x_floor"] = Floor > 0 ? Bar / Floor : 0;
@@ -244,7 +239,7 @@ static void BM_GetImage(benchmark::State& State) {
         Times.Memset.push_back(std::chrono::duration<double>(T1 - T0).count());
         State.SetIterationTime(Get);
     }
-    double Get = Median(Times.Fill), Floor = Median(Times.Memset);
+    double Get = MedianOf(Times.Fill), Floor = MedianOf(Times.Memset);
     State.counters["get_us"] = 1e6 * Get;
     State.counters["memcpy_us"] = 1e6 * Floor;
     State.counters["x_floor"] = Floor > 0 ? Get / Floor : 0;

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/median.h"
+
 namespace {
 
 // Starts Path with Environment and waits for its end; the wall time taken
@@ -34,11 +36,6 @@ const char* Subject() {
     return Other && *Other ? Other : DIALOGKIT_ENDS_AT_ONCE;
 }
 
-double Median(std::vector<double>& Values) {
-    std::nth_element(Values.begin(), Values.begin() + Values.size() / 2, Values.end());
-    return Values[Values.size() / 2];
-}
-
 void RunBeside(benchmark::State& State, char* const* Environment) {
     std::vector<double> Program, Floor;
     bool FloorFirst = true;
@@ -54,7 +51,7 @@ void RunBeside(benchmark::State& State, char* const* Environment) {
             return;
         }
     }
-    const double P = Median(Program), F = Median(Floor);
+    const double P = MedianOf(Program), F = MedianOf(Floor);
     State.counters["program_us"] = P;
     State.counters["true_us"] = F;
     State.counters["x_floor"] = P / F;

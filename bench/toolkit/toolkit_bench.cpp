@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
 #include "dialogdemo/demo.h"
 #include "dialogkit/graph.h"
 #include "dialogkit/mouse.h"
@@ -71,12 +72,6 @@ static void BuildDemoScreen() {
     CreateButton(80, 80, 130, 100, "Okay", 1);
     CreateButton(80, 110, 170, 130, "Cancel", 1);
     CreateTextField(60, 200, 200);
-}
-
-// ---- the full redraw ----
-static double MedianOf(std::vector<double>& Values) {
-    std::sort(Values.begin(), Values.end());
-    return Values.empty() ? 0 : Values[Values.size() / 2];
 }
 
 // ---- the second floor: RedrawAll with fills as row memsets ----

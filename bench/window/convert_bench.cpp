@@ -23,6 +23,7 @@
 #include <immintrin.h>
 #endif
 
+#include "bench/median.h"
 #include "cpu/level.h"
 #include "host/convert.h"
 
@@ -142,12 +143,8 @@ void RunBeside(benchmark::State& State, ConvertFn Convert) {
         ConvertTimes.push_back(std::chrono::duration<double, std::micro>(T3 - T2).count());
         WidenTimes.push_back(std::chrono::duration<double, std::micro>(T4 - T3).count());
     }
-    const auto Median = [](std::vector<double>& Values) {
-        std::nth_element(Values.begin(), Values.begin() + Values.size() / 2, Values.end());
-        return Values[Values.size() / 2];
-    };
-    const double Floor = Median(FloorTimes), Memset = Median(MemsetTimes),
-                 Converted = Median(ConvertTimes), Widened = Median(WidenTimes);
+    const double Floor = MedianOf(FloorTimes), Memset = MedianOf(MemsetTimes),
+                 Converted = MedianOf(ConvertTimes), Widened = MedianOf(WidenTimes);
     State.counters["stores_us"] = Floor;
     State.counters["memset_us"] = Memset;
     State.counters["convert_us"] = Converted;
