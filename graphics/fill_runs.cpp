@@ -62,6 +62,17 @@ static int SkipBorderPlain(const uint8_t* Row, int X, int Last, uint8_t Border) 
     return X;
 }
 
+// Count pixels from Pixel painted, portably: PaintRow's few stores for a
+// short run, the C library's memset for a long one (it runs with the
+// processor's widest stores, which take half the time of PaintRow's loop
+// of 16-byte ones over a screen).
+static void PaintRunPlain(uint8_t* Pixel, size_t Count, uint8_t Colour) {
+    if (Count >= 128)
+        std::memset(Pixel, Colour, Count);
+    else
+        PaintRow(Pixel, Count, Colour);
+}
+
 // Paints from column X rightwards up to the first Border pixel or the row's
 // end, looking at each pixel once; returns the last column painted. Each
 // block is read before it is written, so a fill in the border colour works.
@@ -69,7 +80,7 @@ static int SkipBorderPlain(const uint8_t* Row, int X, int Last, uint8_t Border) 
 static int PaintToBorderPlain(uint8_t* Row, int X, int Width, uint8_t Border, uint8_t Colour) {
     const void* End = std::memchr(Row + X, Border, static_cast<size_t>(Width - X));
     int Right = End ? static_cast<int>(static_cast<const uint8_t*>(End) - Row) - 1 : Width - 1;
-    PaintRow(Row + X, static_cast<size_t>(Right - X + 1), Colour);
+    PaintRunPlain(Row + X, static_cast<size_t>(Right - X + 1), Colour);
     return Right;
 }
 
@@ -270,9 +281,7 @@ static NarrowSpan NarrowOf(int L, int R, int Lanes) {
 }
 
 // Portable: the narrow runs in a 16-pixel block of the compiler's vectors
-// (lanes of all ones for Look and Want), the longer ones told by memchr and
-// painted by memset, which the C library runs with the processor's widest
-// stores.
+// (lanes of all ones for Look and Want), the longer ones told by memchr.
 using Block16 = uint8_t __attribute__((vector_size(16)));
 static int RepeatNarrowPlain(uint8_t* Pixels, int Y, int Step, int L, int R, uint8_t Border,
                              uint8_t Colour) {
@@ -306,7 +315,7 @@ static int RepeatRowsPlain(uint8_t* Pixels, int Y, int Step, int L, int R, uint8
         if ((S.EdgeFirst && Row[L - 1] != Border) || (S.EdgeLast && Row[R + 1] != Border) ||
             std::memchr(Row + L, Border, Count) != nullptr)
             break;
-        std::memset(Row + L, Colour, Count);
+        PaintRunPlain(Row + L, Count, Colour);
     }
     return Y;
 }
