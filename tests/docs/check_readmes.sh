@@ -2,14 +2,15 @@
 # check_readmes.sh SOURCE_DIR: every folder's README.md maps its files. In the
 # README's table with a File (or Folder) column, every name in backquotes is
 # a file or folder there (a bare name there, or beside a path before it in
-# the same cell), and every file git tracks below the folder is named,
-# or lies in a folder named with a trailing slash or with a README of its
-# own. CMakeLists.txt and README.md need no row. Every folder at the top
-# has a README. Prints each stale or missing name, and fails.
+# the same cell), and every file below the folder that git tracks or would
+# add (not ignored) is named, or lies in a folder named with a trailing
+# slash or with a README of its own. CMakeLists.txt and README.md need no
+# row. Every folder at the top has a README. Prints each stale or missing
+# name, and fails.
 set -u
 cd "$1" || exit 1
 git rev-parse --is-inside-work-tree > /dev/null 2>&1 || { echo "not a git checkout: skipped"; exit 77; }
-Tracked=$(git ls-files)
+Tracked=$(git ls-files --cached --others --exclude-standard)
 Bad=0
 bad() { echo "$1: $2"; Bad=1; }
 
