@@ -32,8 +32,14 @@ globalThis.dkHost = {
     workerData.port.postMessage(where);
   },
   // A read of standard input may block for as long as the user likes: the
-  // watch leaves such a wait alone, as the native watchdog does.
+  // watch leaves such a wait alone, as the native watchdog does. A flush of
+  // the C library's stream writes its buffer and then the empty rest (two
+  // writes where the native library makes one): the empty one is no write.
   wrapFs(FS) {
+    const write = FS.write;
+    FS.write = function (stream, buffer, offset, length) {
+      return length === 0 ? 0 : write.apply(this, arguments);
+    };
     const read = FS.read;
     FS.read = function (stream) {
       if (stream.fd !== 0 || !watch) return read.apply(this, arguments);

@@ -1,29 +1,38 @@
 #!/usr/bin/env python3
 """cost.py - the cost of one script command, natively and in the node build.
 
-Replays a script of N command groups (a click on "Cancel", a click into the
-text field, two characters typed and taken back, a move) and of one group,
-each run timed as a whole process on the clock (the best of several,
-native and node runs interleaved); the difference over the extra commands is the cost per
-command. With --screenshot the runs also write DIALOGKIT_SCREENSHOT, which
-makes the node build keep a copy of the screen for its outside watch.
+Replays a script of N command groups and one of one group, each run timed
+as a whole process on the clock (native and node runs interleaved, the best
+of several); the difference over the extra commands is the cost per
+command. dialogdemo's group: a click on "Cancel", a click into the text
+field, two characters typed and taken back, a move. placeprompt's: the same
+typing and a move and click, at its line read (which echoes to standard
+output). With --screenshot the runs also write DIALOGKIT_SCREENSHOT, which
+a stop from outside would write. Pin it to processors (taskset) on a busy
+machine; the ratio's range over the rounds says how noisy it was.
 
-    cost.py --native build/bin --node build/web/node [--groups 10000] [--screenshot]
+    cost.py --native build/bin --node build/web/node [--program placeprompt]
+            [--groups 10000] [--screenshot]
 """
 import argparse
 import os
+import statistics
 import subprocess
 import tempfile
 import time
 
-GROUP = ['click 125 120', 'click 100 210', 'type ab', 'key Backspace', 'key Backspace',
-         'move 300 300']
+GROUPS = {
+    'dialogdemo': ['click 125 120', 'click 100 210', 'type ab', 'key Backspace',
+                   'key Backspace', 'move 300 300'],
+    'placeprompt': ['type ab', 'key Backspace', 'key Backspace', 'move 300 300',
+                    'click 300 300'],
+}
 
 
-def script(folder, groups):
+def script(folder, group, groups):
     path = os.path.join(folder, 'cost-%d.script' % groups)
     with open(path, 'w') as f:
-        f.write('\n'.join(['wait 100'] + GROUP * groups) + '\n')
+        f.write('\n'.join(['wait 100'] + group * groups) + '\n')
     return path
 
 
@@ -38,28 +47,38 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--native', required=True, help='the native programs (build/bin)')
     parser.add_argument('--node', required=True, help='the node build (build/web/node)')
+    parser.add_argument('--program', choices=sorted(GROUPS), default='dialogdemo')
     parser.add_argument('--groups', type=int, default=10000)
     parser.add_argument('--runs', type=int, default=7)
     parser.add_argument('--screenshot', action='store_true')
     args = parser.parse_args()
+    group = GROUPS[args.program]
     folder = tempfile.mkdtemp(prefix='dialogkit-cost-')
-    short, long_ = script(folder, 1), script(folder, args.groups)
-    commands = (args.groups - 1) * len(GROUP)
-    programs = {'native': os.path.abspath(os.path.join(args.native, 'dialogdemo')),
-                'node': os.path.abspath(os.path.join(args.node, 'dialogdemo'))}
+    short, long_ = script(folder, group, 1), script(folder, group, args.groups)
+    commands = (args.groups - 1) * len(group)
+    programs = {'native': os.path.abspath(os.path.join(args.native, args.program)),
+                'node': os.path.abspath(os.path.join(args.node, args.program))}
     best = {(name, s): float('inf') for name in programs for s in (short, long_)}
+    ratios = []
     for _ in range(args.runs):
+        per = {}
         for name, program in programs.items():
+            took = {}
             for s in (short, long_):
                 env = {k: v for k, v in os.environ.items() if not k.startswith('DIALOGKIT_')}
                 env['DIALOGKIT_SCRIPT'] = s
                 if args.screenshot:
                     env['DIALOGKIT_SCREENSHOT'] = os.path.join(folder, 'end.png')
-                best[name, s] = min(best[name, s], timed(program, args.native, env))
+                took[s] = timed(program, args.native, env)
+                best[name, s] = min(best[name, s], took[s])
+            per[name] = took[long_] - took[short]
+        ratios.append(per['node'] / per['native'])
     per = {name: (best[name, long_] - best[name, short]) / commands * 1e6 for name in programs}
     for name in programs:
         print('%-6s start %6.1f ms, %.3f us per command' % (name, best[name, short] * 1e3,
                                                            per[name]))
+    print('rounds: node / native %.2f to %.2f, median %.2f' % (min(ratios), max(ratios),
+                                                             statistics.median(ratios)))
     print('node / native per command: %.2f' % (per['node'] / per['native']))
 
 
