@@ -22,13 +22,15 @@ namespace dialogkit {
 // asking the processor again costs tens of microseconds in a virtual machine
 // (each CPUID leaves it), a noticeable part of a short program's start. The
 // C library's answer also says whether the system saves the wide registers.
+// The AVX2 level's forms may also count bits with POPCNT, which every
+// processor with AVX2 has.
 static SimdLevel ReadHostLevel() {
 #if defined(DIALOGKIT_LIBC_CPU_TABLE)
-    const bool Avx2 = CPU_FEATURE_ACTIVE(AVX2);
+    const bool Avx2 = CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(POPCNT);
     const bool Avx512 = CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512BW);
 #elif defined(__x86_64__)
     __builtin_cpu_init();
-    const bool Avx2 = __builtin_cpu_supports("avx2");
+    const bool Avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     const bool Avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 #else
     const bool Avx2 = false, Avx512 = false;

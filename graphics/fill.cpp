@@ -12,29 +12,6 @@
 using namespace dialogkit;
 
 namespace dialogkit {
-// The set bits of a word, in a few plain steps: the processor's own count
-// is not in the portable instruction set, and the library's takes a call.
-static inline int CountBits(uint64_t X) {
-    X -= (X >> 1) & 0x5555555555555555ULL;
-    X = (X & 0x3333333333333333ULL) + ((X >> 2) & 0x3333333333333333ULL);
-    X = (X + (X >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return static_cast<int>((X * 0x0101010101010101ULL) >> 56);
-}
-
-// The runs of border pixels in the open bits of a row: its border pixels
-// whose left neighbour is none, counted a mask word (64 pixels) at a time.
-// The count stops once it reaches Enough.
-static int BorderRuns(const uint64_t (&Open)[MaskWords], int Enough) {
-    int Runs = 0;
-    uint64_t LeftIsBorder = 0; // the last pixel of the word before
-    for (int w = 0; w < MaskWords && Runs < Enough; ++w) {
-        const uint64_t Edge = ~Open[w];
-        Runs += CountBits(Edge & ~(Edge << 1 | LeftIsBorder));
-        LeftIsBorder = Edge >> 63;
-    }
-    return Runs;
-}
-
 // Where the seed's row holds at least this many runs of border pixels, or
 // it holds none and a row next to it does (the spine of a comb), the
 // picture is taken for one of short runs (a labyrinth, a comb, noise) and
@@ -48,9 +25,7 @@ constexpr int MaskFillBorderRuns = 16;
 static int BorderRunsOfRow(const uint8_t* Pixels, int Y, uint8_t Border) {
     const uint8_t* Row = Pixels + Y * ScreenWidth;
     if (!std::memchr(Row, Border, ScreenWidth)) return 0;
-    uint64_t Open[MaskWords];
-    RowOpenBits(Row, Border, Open);
-    return BorderRuns(Open, MaskFillBorderRuns);
+    return RowBorderRuns(Row, Border, MaskFillBorderRuns);
 }
 
 static bool LooksLikeShortRuns(const uint8_t* Pixels, int Y, uint8_t Border, int SeedRowRuns) {

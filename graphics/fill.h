@@ -10,8 +10,9 @@ namespace dialogkit {
 // A row as a mask: bit x of word x / 64 for column x.
 constexpr int MaskWords = ScreenWidth / 64;
 
-// Bit x of Out set where column x of Row is not Border.
-void RowOpenBits(const uint8_t* Row, uint8_t Border, uint64_t (&Out)[MaskWords]);
+// The runs of Border pixels in Row (its Border pixels whose left neighbour
+// is not one), counted only until they reach Enough.
+int RowBorderRuns(const uint8_t* Row, uint8_t Border, int Enough);
 
 // The 4-connected area of non-Border pixels around (X, Y) of the screen at
 // Pixels painted Colour, the seed pixel not Border. Run by run; SeedRowClear

@@ -2,25 +2,29 @@
 // short runs (labyrinths, combs, noise, dithering), where a fill run by run
 // spends its time on branches it cannot predict.
 //
-// Each row is a mask of 640 bits in ten words, bit x set where column x is
-// not a border pixel (bit 0 of word 0 the leftmost column), made when the
-// row is first reached, before anything on it is painted (so a fill in the
-// border colour works). The work is a stack of words, each on it at most
-// once, with the seeds other words left in it. Taking a word, its seeds not
-// yet painted grow to the whole runs of the word that hold them without a
-// branch per run: adding the seeds to the mask carries each seed to its
-// run's upper end, and a shift-and-mask smear in six steps reaches the
-// lower ends. The new pixels are painted (a blend of 32-pixel blocks at the
-// vector levels) and seed the same word of the rows above and below, and
-// the word beside where a run reaches the word's end. A word is the unit,
-// not a row: a corridor one pixel wide costs one word a row, not ten (the
-// whole-row steps of an earlier form made labyrinths five times slower).
-// Rows are made ready by fill number, so a fill that reaches few rows
-// touches no other row's state.
+// Each row is ten words of 64 bits (bit 0 of word 0 the leftmost column),
+// each word made the first time the fill reaches it, before anything in it
+// is painted (so a fill in the border colour works): its bits are the
+// pixels that are not border and not yet painted, and a word's pixels are
+// painted in whole runs of those bits, so its runs stay whole. The work is
+// a stack of words, each on it at most once: those whose seeds (left by
+// other words) are not all painted. Taking a word, its seeds grow to the
+// whole runs that hold them without a branch per run: adding the seeds to
+// the bits carries each seed to its run's upper end, and a shift-and-mask
+// smear in six steps reaches the lower ends. The new pixels are painted (a
+// blend of 32-pixel blocks at the vector levels) and seed the same word of
+// the rows above and below, and the word beside where a run reaches the
+// word's end. The word above or below that gets its first seeds is taken
+// next with them in registers, without the stack (a corridor is walked row
+// after row); the other one goes on the stack. A word is the unit, not a
+// row: a corridor one pixel wide costs one word a row, not ten, and a fill
+// that reaches few words makes no other word's bits.
 #include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 #include "cpu/level.h"
@@ -29,67 +33,105 @@
 
 namespace dialogkit {
 static_assert(ScreenWidth % 64 == 0, "a row is whole mask words");
-using RowMask = uint64_t[MaskWords];
+// One word of a row: its pixels not border and not yet painted (column
+// 64 * w + i in bit i), and the seeds other words left in it. A word is on
+// the stack exactly when its seeds are not zero.
+struct MaskWord {
+    uint64_t Open, Seeds;
+};
+// The fill that last made words of a row, and which of them (bit w).
+struct RowMade {
+    uint32_t Fill, Words;
+};
 struct MaskFillState {
-    RowMask Open[ScreenHeight];    // not border, column x in bit x
-    RowMask Painted[ScreenHeight]; // painted by this fill
-    RowMask Seeds[ScreenHeight];   // left by other words, for a word on the stack
-    uint16_t Queued[ScreenHeight]; // bit w: word w on the stack
-    uint32_t Made[ScreenHeight];   // the fill that made the row's masks
-    uint32_t Fill;                 // this fill's number, from 1
+    MaskWord Words[ScreenHeight][MaskWords];
+    RowMade Made[ScreenHeight];
+    uint32_t Fill; // this fill's number, from 1
     // Words on the stack, Y * 16 + W; each at most once.
     uint32_t Stack[ScreenHeight * MaskWords];
 };
 static MaskFillState MaskFill;
 
-// ---- the open bits of a row, by processor level ----
-// Plain, eight pixels a step: each byte that differs from the border gets
-// its top bit set, and a multiply gathers the eight top bits into a byte
-// (byte j to bit j: the product's terms lie at distinct places, so nothing
-// carries).
-static void RowBitsPlain(const uint8_t* Row, uint8_t Border, RowMask& Out) {
+// ---- the open bits of 64 pixels, by processor level ----
+// Portable: 16 pixels a step by the base instruction set of x86-64 (SSE2:
+// a compare and a movemask); elsewhere eight pixels a step, each byte that
+// differs from the border getting its top bit set, and a multiply gathering
+// the eight top bits into a byte (byte j to bit j: the product's terms lie
+// at distinct places, so nothing carries).
+static inline uint64_t WordBitsPlain(const uint8_t* Pixels, uint8_t Border) {
+#if defined(__SSE2__)
+    const __m128i Edge = _mm_set1_epi8(static_cast<char>(Border));
+    uint64_t Bits = 0;
+    for (int i = 0; i < 4; ++i)
+        Bits |= uint64_t{static_cast<uint16_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(Pixels + 16 * i)), Edge)))}
+                << (16 * i);
+    return Bits;
+#else
     constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7FULL, Top = 0x8080808080808080ULL;
     const uint64_t Pattern = 0x0101010101010101ULL * Border;
-    for (int w = 0; w < MaskWords; ++w) {
-        uint64_t Bits = 0;
-        for (int i = 0; i < 8; ++i) {
-            uint64_t Word;
-            std::memcpy(&Word, Row + 64 * w + 8 * i, 8);
-            if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__) Word = __builtin_bswap64(Word);
-            Word ^= Pattern;
-            const uint64_t Differs = (((Word & Low7) + Low7) | Word) & Top;
-            Bits |= ((Differs >> 7) * 0x0102040810204080ULL) >> 56 << (8 * i);
-        }
-        Out[w] = Bits;
+    uint64_t Bits = 0;
+    for (int i = 0; i < 8; ++i) {
+        uint64_t Word;
+        std::memcpy(&Word, Pixels + 8 * i, 8);
+        if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__) Word = __builtin_bswap64(Word);
+        Word ^= Pattern;
+        const uint64_t Differs = (((Word & Low7) + Low7) | Word) & Top;
+        Bits |= ((Differs >> 7) * 0x0102040810204080ULL) >> 56 << (8 * i);
     }
+    return Bits;
+#endif
 }
 
 #if defined(__x86_64__)
 // 32 pixels a step: a compare and a movemask (bit i, byte i).
-__attribute__((target("avx2"))) static void RowBitsAvx2(const uint8_t* Row, uint8_t Border,
-                                                        RowMask& Out) {
+__attribute__((target("avx2"))) static uint64_t WordBitsAvx2(const uint8_t* Pixels,
+                                                             uint8_t Border) {
     const __m256i Edge = _mm256_set1_epi8(static_cast<char>(Border));
-    uint32_t Halves[2 * MaskWords];
-    for (int h = 0; h < 2 * MaskWords; ++h)
-        Halves[h] = ~static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Row + 32 * h)), Edge)));
-    for (int w = 0; w < MaskWords; ++w)
-        Out[w] = uint64_t{Halves[2 * w]} | uint64_t{Halves[2 * w + 1]} << 32;
+    auto Half = [&](int H) __attribute__((target("avx2"))) {
+        return ~static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Pixels + 32 * H)), Edge)));
+    };
+    return uint64_t{Half(0)} | uint64_t{Half(1)} << 32;
 }
+#endif
 
-// 64 pixels a step: one compare into a mask register.
-__attribute__((target("avx512f,avx512bw"))) static void
-RowBitsAvx512(const uint8_t* Row, uint8_t Border, RowMask& Out) {
-    const __m512i Edge = _mm512_set1_epi8(static_cast<char>(Border));
-    for (int w = 0; w < MaskWords; ++w)
-        Out[w] = _mm512_cmpneq_epi8_mask(_mm512_loadu_si512(Row + 64 * w), Edge);
+// ---- the set bits of a word ----
+// In a few plain steps: the processor's own count is not in the portable
+// instruction set, and the library's takes a call.
+static inline int CountBitsPlain(uint64_t X) {
+    X -= (X >> 1) & 0x5555555555555555ULL;
+    X = (X & 0x3333333333333333ULL) + ((X >> 2) & 0x3333333333333333ULL);
+    X = (X + (X >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((X * 0x0101010101010101ULL) >> 56);
+}
+#if defined(__x86_64__)
+// The instruction, which every processor of the AVX2 level has.
+__attribute__((target("avx2,popcnt"))) static int CountBitsAvx2(uint64_t X) {
+    return __builtin_popcountll(X);
 }
 #endif
 
 // ---- painting the pixels of a word's bits, by processor level ----
-// Plain: one store a pixel.
+// Plain: eight pixels a step where any of them is painted, each bit of the
+// step spread to its byte (the same multiply the other way), and the eight
+// bytes written with the painted ones blended in.
 static inline void PaintWordPlain(uint8_t* Pixels, uint64_t Bits, uint8_t Colour) {
-    for (; Bits != 0; Bits &= Bits - 1) Pixels[__builtin_ctzll(Bits)] = Colour;
+    const uint64_t Paint = 0x0101010101010101ULL * Colour;
+    while (Bits != 0) {
+        const int Shift = __builtin_ctzll(Bits) & ~7;
+        const uint64_t Byte = (Bits >> Shift) & 0xFF;
+        Bits &= ~(uint64_t{0xFF} << Shift);
+        // Byte j holds bit j of Byte, then all ones where it is set.
+        uint64_t Spread = (Byte * 0x0101010101010101ULL) & 0x8040201008040201ULL;
+        Spread = ((Spread + 0x7F7F7F7F7F7F7F7FULL) | Spread) & 0x8080808080808080ULL;
+        uint64_t Mask = (Spread >> 7) * 0xFF;
+        if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__) Mask = __builtin_bswap64(Mask);
+        uint64_t Word;
+        std::memcpy(&Word, Pixels + Shift, 8);
+        Word = (Word & ~Mask) | (Paint & Mask);
+        std::memcpy(Pixels + Shift, &Word, 8);
+    }
 }
 
 #if defined(__x86_64__)
@@ -112,7 +154,6 @@ __attribute__((target("avx2"))) static void PaintWordAvx2(uint8_t* Pixels, uint6
                                                       _mm256_cmpeq_epi8(Mine, Bit)));
     }
 }
-
 #endif
 
 // ---- bit steps ----
@@ -134,65 +175,94 @@ static inline uint64_t ReachDown(uint64_t Open, uint64_t Seeds) {
 }
 
 // ---- the fill ----
-using RowBitsFunction = void (*)(const uint8_t*, uint8_t, RowMask&);
+using WordBitsFunction = uint64_t (*)(const uint8_t*, uint8_t);
 using PaintWordFunction = void (*)(uint8_t*, uint64_t, uint8_t);
+using CountBitsFunction = int (*)(uint64_t);
 
 // One fill's working state; every step is inlined into the fill of its form.
 struct WordFill {
     MaskFillState& M;
     uint8_t* Pixels;
     uint8_t Border, Colour;
+    uint32_t Fill;
     int Top;
 };
 #define DIALOGKIT_FILL_STEP __attribute__((always_inline)) inline
 
-// Row Y's masks made for this fill, once.
-template <RowBitsFunction RowBits> DIALOGKIT_FILL_STEP void MakeReady(WordFill& F, int Y) {
-    MaskFillState& M = F.M;
-    if (M.Made[Y] == M.Fill) return;
-    M.Made[Y] = M.Fill;
-    RowBits(F.Pixels + Y * ScreenWidth, F.Border, M.Open[Y]);
-    for (int w = 0; w < MaskWords; ++w) M.Painted[Y][w] = M.Seeds[Y][w] = 0;
-    M.Queued[Y] = 0;
+// Word W of row Y, its bits made for this fill once.
+template <WordBitsFunction WordBits>
+DIALOGKIT_FILL_STEP MaskWord& Ready(WordFill& F, int Y, int W) {
+    RowMade& Row = F.M.Made[Y];
+    if (Row.Fill != F.Fill) Row = RowMade{F.Fill, 0};
+    MaskWord& Word = F.M.Words[Y][W];
+    if ((Row.Words >> W & 1) == 0) {
+        Row.Words |= 1u << W;
+        Word = MaskWord{WordBits(F.Pixels + Y * ScreenWidth + 64 * W, F.Border), 0};
+    }
+    return Word;
 }
 
-// Seeds left in word W of the ready row Y, where it is open and unpainted;
-// the word queued if it holds any and is not on the stack.
+DIALOGKIT_FILL_STEP void Push(WordFill& F, int Y, int W) {
+    F.M.Stack[F.Top++] = static_cast<uint32_t>(Y * 16 + W);
+}
+
+// Seeds left in word W of row Y where its pixels are open; the word on the
+// stack if it was not.
+template <WordBitsFunction WordBits>
 DIALOGKIT_FILL_STEP void SeedWord(WordFill& F, int Y, int W, uint64_t Seeds) {
-    MaskFillState& M = F.M;
-    Seeds &= M.Open[Y][W] & ~M.Painted[Y][W];
+    MaskWord& Word = Ready<WordBits>(F, Y, W);
+    Seeds &= Word.Open;
     if (Seeds == 0) return;
-    M.Seeds[Y][W] |= Seeds;
-    if (M.Queued[Y] & (1u << W)) return;
-    M.Queued[Y] = static_cast<uint16_t>(M.Queued[Y] | 1u << W);
-    M.Stack[F.Top++] = static_cast<uint32_t>(Y * 16 + W);
+    const uint64_t Before = Word.Seeds;
+    Word.Seeds = Before | Seeds;
+    if (Before == 0) Push(F, Y, W);
 }
 
-// Word W of row Y taken from the stack: its seeds grown to whole runs,
-// painted, and passed on to the rows above and below and to the words
-// beside where a run reaches the word's end.
-template <RowBitsFunction RowBits, PaintWordFunction PaintWord>
-DIALOGKIT_FILL_STEP void TakeWord(WordFill& F, int Y, int W) {
-    MaskFillState& M = F.M;
-    M.Queued[Y] = static_cast<uint16_t>(M.Queued[Y] & ~(1u << W));
-    const uint64_t Open = M.Open[Y][W], Seeds = M.Seeds[Y][W];
-    M.Seeds[Y][W] = 0;
-    const uint64_t New = (ReachUp(Open, Seeds) | ReachDown(Open, Seeds)) & ~M.Painted[Y][W];
-    M.Painted[Y][W] |= New;
+// The new pixels of a word passed to word W of row Y, above or below it.
+// A word not on the stack that gets seeds is the one taken next (Next,
+// with NextSeeds); if one was chosen before it, that one goes on the stack.
+template <WordBitsFunction WordBits>
+DIALOGKIT_FILL_STEP void PassOn(WordFill& F, int Y, int W, uint64_t New, int& Next,
+                                uint64_t& NextSeeds) {
+    MaskWord& Word = Ready<WordBits>(F, Y, W);
+    const uint64_t Seeds = New & Word.Open;
+    if (Seeds == 0) return;
+    if (Word.Seeds != 0) {
+        Word.Seeds |= Seeds;
+        return;
+    }
+    if (Next >= 0) {
+        F.M.Words[Next][W].Seeds = NextSeeds;
+        Push(F, Next, W);
+    }
+    Next = Y;
+    NextSeeds = Seeds;
+}
+
+// Word W of row Y with its seeds: grown to whole runs, painted, and passed
+// on to the words beside where a run reaches the word's end and to the
+// rows above and below. True with the row and seeds of the word to take
+// next, false when the stack is next.
+template <WordBitsFunction WordBits, PaintWordFunction PaintWord>
+DIALOGKIT_FILL_STEP bool TakeWord(WordFill& F, int& Y, int W, uint64_t& Seeds) {
+    MaskWord& Word = F.M.Words[Y][W];
+    const uint64_t Open = Word.Open;
+    const uint64_t New = ReachUp(Open, Seeds) | ReachDown(Open, Seeds);
+    Word.Open = Open ^ New;
     PaintWord(F.Pixels + Y * ScreenWidth + 64 * W, New, F.Colour);
-    if (W + 1 < MaskWords && (New >> 63) != 0) SeedWord(F, Y, W + 1, 1);
-    if (W > 0 && (New & 1) != 0) SeedWord(F, Y, W - 1, uint64_t{1} << 63);
-    if (Y > 0) {
-        MakeReady<RowBits>(F, Y - 1);
-        SeedWord(F, Y - 1, W, New);
-    }
-    if (Y + 1 < ScreenHeight) {
-        MakeReady<RowBits>(F, Y + 1);
-        SeedWord(F, Y + 1, W, New);
-    }
+    if (W + 1 < MaskWords && (New >> 63) != 0) SeedWord<WordBits>(F, Y, W + 1, 1);
+    if (W > 0 && (New & 1) != 0) SeedWord<WordBits>(F, Y, W - 1, uint64_t{1} << 63);
+    int Next = -1;
+    uint64_t NextSeeds = 0;
+    if (Y > 0) PassOn<WordBits>(F, Y - 1, W, New, Next, NextSeeds);
+    if (Y + 1 < ScreenHeight) PassOn<WordBits>(F, Y + 1, W, New, Next, NextSeeds);
+    if (Next < 0) return false;
+    Y = Next;
+    Seeds = NextSeeds;
+    return true;
 }
 
-template <RowBitsFunction RowBits, PaintWordFunction PaintWord>
+template <WordBitsFunction WordBits, PaintWordFunction PaintWord>
 DIALOGKIT_FILL_STEP void FillByWords(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int SeedX,
                                      int SeedY) {
     MaskFillState& M = MaskFill;
@@ -200,54 +270,73 @@ DIALOGKIT_FILL_STEP void FillByWords(uint8_t* Pixels, uint8_t Border, uint8_t Co
         std::memset(M.Made, 0, sizeof M.Made);
         M.Fill = 1;
     }
-    WordFill F{M, Pixels, Border, Colour, 0};
-    MakeReady<RowBits>(F, SeedY);
-    SeedWord(F, SeedY, SeedX / 64, uint64_t{1} << (SeedX % 64));
+    WordFill F{M, Pixels, Border, Colour, M.Fill, 0};
+    SeedWord<WordBits>(F, SeedY, SeedX / 64, uint64_t{1} << (SeedX % 64));
     while (F.Top > 0) {
-        const uint32_t Word = M.Stack[--F.Top];
-        TakeWord<RowBits, PaintWord>(F, static_cast<int>(Word >> 4), static_cast<int>(Word & 15));
+        const uint32_t Taken = M.Stack[--F.Top];
+        int Y = static_cast<int>(Taken >> 4);
+        const int W = static_cast<int>(Taken & 15);
+        uint64_t Seeds = M.Words[Y][W].Seeds;
+        M.Words[Y][W].Seeds = 0;
+        while (TakeWord<WordBits, PaintWord>(F, Y, W, Seeds)) {
+        }
     }
+}
+
+// The runs of border pixels in a row: its border pixels whose left
+// neighbour is none, counted a word at a time until they reach Enough.
+template <WordBitsFunction WordBits, CountBitsFunction CountBits>
+DIALOGKIT_FILL_STEP int CountBorderRuns(const uint8_t* Row, uint8_t Border, int Enough) {
+    int Runs = 0;
+    uint64_t LeftIsBorder = 0; // the last pixel of the word before
+    for (int w = 0; w < MaskWords && Runs < Enough; ++w) {
+        const uint64_t Edge = ~WordBits(Row + 64 * w, Border);
+        Runs += CountBits(Edge & ~(Edge << 1 | LeftIsBorder));
+        LeftIsBorder = Edge >> 63;
+    }
+    return Runs;
 }
 #undef DIALOGKIT_FILL_STEP
 
 // ---- the forms, by processor level ----
+// The AVX-512 level uses the AVX2 forms: compiled for AVX-512, the words'
+// bit operations are kept in mask registers, which takes longer.
 static void MaskFillPlain(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y) {
-    FillByWords<RowBitsPlain, PaintWordPlain>(Pixels, Border, Colour, X, Y);
+    FillByWords<WordBitsPlain, PaintWordPlain>(Pixels, Border, Colour, X, Y);
+}
+static int BorderRunsPlain(const uint8_t* Row, uint8_t Border, int Enough) {
+    return CountBorderRuns<WordBitsPlain, CountBitsPlain>(Row, Border, Enough);
 }
 #if defined(__x86_64__)
 __attribute__((target("avx2"), flatten)) static void MaskFillAvx2(uint8_t* Pixels, uint8_t Border,
                                                                   uint8_t Colour, int X, int Y) {
-    FillByWords<RowBitsAvx2, PaintWordAvx2>(Pixels, Border, Colour, X, Y);
+    FillByWords<WordBitsAvx2, PaintWordAvx2>(Pixels, Border, Colour, X, Y);
 }
-// The AVX-512 level's: the row bits of one compare a word, called; the
-// steps themselves compiled for AVX2, since for AVX-512 the compiler keeps
-// the words' bit operations in mask registers, which takes longer.
-__attribute__((target("avx2"), flatten)) static void MaskFillAvx512(uint8_t* Pixels, uint8_t Border,
-                                                                    uint8_t Colour, int X, int Y) {
-    FillByWords<RowBitsAvx512, PaintWordAvx2>(Pixels, Border, Colour, X, Y);
+__attribute__((target("avx2,popcnt"), flatten)) static int
+BorderRunsAvx2(const uint8_t* Row, uint8_t Border, int Enough) {
+    return CountBorderRuns<WordBitsAvx2, CountBitsAvx2>(Row, Border, Enough);
 }
 #endif
 
 using MaskFillFunction = void (*)(uint8_t*, uint8_t, uint8_t, int, int);
+using BorderRunsFunction = int (*)(const uint8_t*, uint8_t, int);
 static const Form<MaskFillFunction> MaskFillForms[] = {
     {SimdLevel::Portable, MaskFillPlain},
 #if defined(__x86_64__)
     {SimdLevel::Avx2, MaskFillAvx2},
-    {SimdLevel::Avx512, MaskFillAvx512},
 #endif
 };
-static const Form<RowBitsFunction> RowBitsForms[] = {
-    {SimdLevel::Portable, RowBitsPlain},
+static const Form<BorderRunsFunction> BorderRunsForms[] = {
+    {SimdLevel::Portable, BorderRunsPlain},
 #if defined(__x86_64__)
-    {SimdLevel::Avx2, RowBitsAvx2},
-    {SimdLevel::Avx512, RowBitsAvx512},
+    {SimdLevel::Avx2, BorderRunsAvx2},
 #endif
 };
 static MaskFillFunction MaskFillForm = MaskFillPlain;
-static RowBitsFunction RowBitsForm = RowBitsPlain;
+static BorderRunsFunction BorderRunsForm = BorderRunsPlain;
 static void UseMaskFillForms(SimdLevel Level) {
     MaskFillForm = ChooseForm(MaskFillForms, Level);
-    RowBitsForm = ChooseForm(RowBitsForms, Level);
+    BorderRunsForm = ChooseForm(BorderRunsForms, Level);
 }
 static KernelSetup MaskFillSetup(UseMaskFillForms);
 
@@ -255,7 +344,7 @@ void FillByRowMasks(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int 
     MaskFillForm(Pixels, Border, Colour, X, Y);
 }
 
-void RowOpenBits(const uint8_t* Row, uint8_t Border, uint64_t (&Out)[MaskWords]) {
-    RowBitsForm(Row, Border, Out);
+int RowBorderRuns(const uint8_t* Row, uint8_t Border, int Enough) {
+    return BorderRunsForm(Row, Border, Enough);
 }
 } // namespace dialogkit
