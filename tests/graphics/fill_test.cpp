@@ -478,3 +478,35 @@ TEST_P(FillScanTest, FillsFromClearRowsMatchTheReference) {
         EXPECT_TRUE(Snapshot() == Expected) << C.Name << ", in the border colour";
     }
 }
+
+// The count of a row's border runs that chooses the way of the fill, at
+// each level, against a plain count: rows free of border pixels, all of
+// them, runs of every length from one pixel to a screen row, at both ends
+// of the row and across the vector blocks, counted up to a few limits (a
+// count that reaches its limit may stop anywhere past it).
+class RowRunsTest : public GraphLevelTest<SimdLevel> {};
+
+TEST_P(RowRunsTest, BorderRunsMatchAPlainCount) {
+    std::mt19937 Random(31);
+    uint8_t Row[ScreenWidth];
+    for (int n = 0; n < 600; ++n) {
+        const unsigned Percent = n % 50 == 0 ? 0 : n % 50 == 1 ? 100 : Random() % 100;
+        const int Longest = 1 + int(Random() % (n % 3 == 0 ? 200 : 6));
+        for (int X = 0; X < ScreenWidth;) {
+            const bool Edge = Random() % 100 < Percent;
+            const int Length = std::min(1 + int(Random() % unsigned(Longest)), ScreenWidth - X);
+            std::memset(Row + X, Edge ? 7 : int(Random() % 3), size_t(Length));
+            X += Length;
+        }
+        int Runs = 0;
+        for (int X = 0; X < ScreenWidth; ++X) Runs += Row[X] == 7 && (X == 0 || Row[X - 1] != 7);
+        for (int Enough : {1, 3, 16, ScreenWidth}) {
+            const int Counted = RowBorderRuns(Row, 7, Enough);
+            ASSERT_TRUE(Runs < Enough ? Counted == Runs : Counted >= Enough)
+                << "row " << n << " (" << Percent << "% border): " << Counted << " of " << Runs
+                << " runs, counted up to " << Enough;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RowRunsTest, ::testing::ValuesIn(SimdLevels), LevelTestName);
