@@ -9,7 +9,13 @@ calls, where an indirect call can reach each function of the table with
 its signature. ASYNCIFY's own analysis takes an indirect call to reach
 every function, which instruments most of the program.
 
-    async-paths.py PROGRAM.wat OUT.txt
+The list below of functions that never wait is kept by hand: the build
+fails when one of them calls a function that waits (it waits after all,
+and left uninstrumented would break the unwinding at run time), and the
+page test fails when a function missing from it instruments most of the
+program (the wasm outgrows its size).
+
+    async-paths.py PROGRAM.wat OUT.txt [NAME...]
 """
 import re
 import sys
@@ -37,13 +43,46 @@ NEVER_WAIT = {
 LIBRARY = ('std::', 'void std::', 'void* std::', 'operator ', '__cxxabiv1::')
 
 
-def may_wait(name):
-    """Whether a function can wait through what it calls: the C and C++
-    libraries never call back into the program (their indirect calls are
-    handlers and callbacks of their own), nor does anything NEVER_WAIT."""
+def in_program(name):
+    """Whether a function is the program's own: the C and C++ libraries
+    never call back into the program (their indirect calls are handlers and
+    callbacks of their own)."""
     if name in ('main', '__original_main'):
         return True
-    return '(' in name and not name.startswith(LIBRARY) and name.split('(')[0] not in NEVER_WAIT
+    return '(' in name and not name.startswith(LIBRARY)
+
+
+def never_waits(name):
+    return name.split('(')[0] in NEVER_WAIT
+
+
+def may_wait(name):
+    """Whether a function can wait through what it calls."""
+    return in_program(name) and not never_waits(name)
+
+
+def plain(name):
+    return unescape(re.sub(r'\.\d+$', '', name))
+
+
+def reach_of(callers):
+    """The functions from which dk_yield can be reached, each with the
+    function it calls on the way there."""
+    why, todo = {}, ['dk_yield']
+    while todo:
+        name = todo.pop()
+        for caller in callers.get(name, ()):
+            if caller not in why:
+                why[caller] = name
+                todo.append(caller)
+    return why
+
+
+def path(why, name):
+    steps = [name]
+    while steps[-1] in why:
+        steps.append(why[steps[-1]])
+    return ' <- '.join(plain(n)[:50] for n in reversed(steps))
 
 
 NAME = r'\$((?:[^\s()\\]|\\.)+)'
@@ -93,27 +132,29 @@ def main():
         by_signature.setdefault(funcs[name], set()).add(name)
     callers = {}
     for caller in calls:
-        if not may_wait(unescape(re.sub(r'\.\d+$', '', caller))):
+        if not may_wait(plain(caller)):
             continue
         targets = set(calls[caller])
         for sig in indirect[caller]:
             targets |= by_signature.get(sig, set())
         for callee in targets:
             callers.setdefault(callee, set()).add(caller)
-    reach, todo, why = set(), ['dk_yield'], {}
-    while todo:
-        name = todo.pop()
-        for caller in callers.get(name, ()):
-            if caller not in reach:
-                reach.add(caller)
-                why[caller] = name
-                todo.append(caller)
+    why = reach_of(callers)
+    # A function listed as never waiting that calls one that waits (by a
+    # direct call: its indirect calls are why it is listed) is listed
+    # wrongly: left uninstrumented, it would break the unwinding at run
+    # time when it waits.
+    wrong = sorted((plain(f), path(why, g)) for f in calls if never_waits(plain(f))
+                   for g in calls[f] if g in why or g == 'dk_yield')
+    for name, route in wrong:
+        print('async-paths: %s is listed as never waiting, but calls %s' % (name, route),
+              file=sys.stderr)
+    if wrong:
+        sys.exit(1)
     for name in sys.argv[3:]:  # why NAME waits: its path to dk_yield
-        path = [name]
-        while path[-1] in why:
-            path.append(why[path[-1]])
-        print(' <- '.join(unescape(n)[:50] for n in reversed(path)))
-    names = sorted({unescape(re.sub(r'\.\d+$', '', n)) for n in reach})
+        print(path(why, name))
+    reach = set(why)
+    names = sorted({plain(n) for n in reach})
     with open(out, 'w', encoding='utf-8') as f:
         f.write(''.join(n + '\n' for n in names))
     print('async-paths: %d of %d functions' % (len(reach), len(calls)))
