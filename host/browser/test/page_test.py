@@ -14,6 +14,7 @@ reading. Standard-library Python only.
 """
 import argparse
 import functools
+import gzip
 import http.server
 import os
 import shutil
@@ -22,11 +23,12 @@ import sys
 import tempfile
 import threading
 
-from layout_checks import first_screen, one_shot, page_text, ratios
+from layout_checks import first_screen, fullscreen, one_shot, page_text, ratios
 from pagekit import (HERE, SOURCE, Chromium, Failures, Page, QuietHandler, native_run,
                      parse_script)
 from pictures import compare, read_png_rgb
-from replay_checks import dropped, loaded_script, recorded, touch
+from replay_checks import (dropped, interactive_trace, loaded_script, pasted, recorded,
+                           touch)
 
 
 def scenario(chromium, base_url, native_bin, scratch, results, name, program, script_text,
@@ -66,6 +68,21 @@ def scenario(chromium, base_url, native_bin, scratch, results, name, program, sc
         chromium.close_page()
 
 
+# Each program's wasm, gzipped as a server sends it, is at most this: a
+# function missing from async-paths.py's list of those that never wait
+# instruments most of the program for the unwinding and outgrows it.
+WASM_GZIP_LIMIT = 60 * 1024
+
+
+def sizes(web, results):
+    for program in ('dialogdemo', 'placeprompt'):
+        data = open(os.path.join(web, program + '.wasm'), 'rb').read()
+        packed = len(gzip.compress(data, 9))
+        print('     %s.wasm: %d bytes, %d gzipped' % (program, len(data), packed))
+        results.check('%s.wasm at most %d bytes gzipped' % (program, WASM_GZIP_LIMIT),
+                      '' if packed <= WASM_GZIP_LIMIT else '%d bytes gzipped' % packed)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--web', required=True, help='the web build folder (build/web)')
@@ -84,6 +101,7 @@ def main():
     scratch = tempfile.mkdtemp(prefix='dialogkit-page-')
     chromium = Chromium(args.chromium, os.path.join(scratch, 'profile'))
     results = Failures()
+    sizes(args.web, results)
     try:
         run_all(chromium, base_url, args.native, scratch, results)
     finally:
@@ -91,6 +109,7 @@ def main():
     try:
         one_shot(args.chromium, base_url, scratch, results)
         ratios(args.chromium, base_url, scratch, results)
+        fullscreen(args.chromium, base_url, scratch, results)
     finally:
         server.shutdown()
     print('page_test: %d passed, %d failed' % (results.passed, results.failed))
@@ -170,6 +189,8 @@ def run_all(chromium, base_url, native_bin, scratch, results):
     loaded_script(chromium, base_url, native_bin, scratch, results)
     dropped(chromium, base_url, native_bin, scratch, results)
     recorded(chromium, base_url, native_bin, scratch, results)
+    interactive_trace(chromium, base_url, native_bin, scratch, results)
+    pasted(chromium, base_url, native_bin, scratch, results)
     touch(chromium, base_url, native_bin, scratch, results)
     first_screen(chromium, base_url, native_bin, scratch, results)
     page_text(chromium, base_url, results)
