@@ -183,7 +183,7 @@
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }
-  // A link that offers Text as the file Name.
+  // A link that offers Text (a string or a Blob) as the file Name.
   function offer(id, name, text) {
     const link = $(id);
     if (link.href) URL.revokeObjectURL(link.href);
@@ -256,10 +256,8 @@
       runSettings.DIALOGKIT_SCRIPT = '/run/' + ScriptFile;
       runSettings.DIALOGKIT_DISPLAY = 'window';
     }
-    if (run.script !== null || run.record) {
-      runSettings.DIALOGKIT_TRACE = '/run/' + TraceFile;
-      outputs.push(TraceFile);
-    }
+    // Every run keeps its trace, packed as it is written (worker.js).
+    runSettings.DIALOGKIT_TRACE = '/run/' + TraceFile;
     if (run.record) {
       runSettings.DIALOGKIT_RECORD = '/run/' + RecordFile;
       outputs.push(RecordFile);
@@ -268,11 +266,27 @@
     worker.onmessage = onMessage;
     worker.onerror = onError;
     setStatus(run.script !== null ? 'replaying the script' : run.record ? 'recording' : 'running');
-    worker.postMessage({ type: 'start', program, settings: runSettings, files, outputs });
+    worker.postMessage({ type: 'start', program, settings: runSettings, files, outputs,
+                         packed: [TraceFile] });
     canvas.focus({ preventScroll: true });
   }
 
-  function ended(code, files) {
+  // The run's trace, unpacked from its gzip blob: offered as a download,
+  // and as text for a look from the console or a test while it is small.
+  const TraceTextLimit = 16 << 20;
+  function traceArrived(gz, runs) {
+    new Response(gz.stream().pipeThrough(new DecompressionStream('gzip'))).blob()
+      .then((blob) => {
+        if (runs !== state.runs) return; // a newer run has started meanwhile
+        offer('trace', `${program}-trace.txt`, blob);
+        return blob.size <= TraceTextLimit ? blob.text() : null;
+      })
+      .then((text) => {
+        if (runs === state.runs && text !== undefined) state.trace = text;
+      });
+  }
+
+  function ended(code, files, packed) {
     reveal();
     state.running = false, state.exitCode = code;
     setStatus(`exit code ${code}`);
@@ -286,10 +300,7 @@
     record.textContent = 'Record';
     record.setAttribute('aria-pressed', 'false');
     files = files || {};
-    if (files[TraceFile] != null) {
-      state.trace = files[TraceFile];
-      offer('trace', `${program}-trace.txt`, state.trace);
-    }
+    if (packed && packed[TraceFile]) traceArrived(packed[TraceFile], state.runs);
     if (files[RecordFile] != null) {
       state.recorded = files[RecordFile];
       offer('recording', `${program}-session.script`, state.recorded);
@@ -341,7 +352,7 @@
       addShot(m.name, m.pixels, m.palette);
       break;
     case 'exit':
-      ended(m.code, m.files);
+      ended(m.code, m.files, m.packed);
       break;
     }
   }

@@ -21,6 +21,7 @@ let shown = false, pointerShown = null;
 let ended = false;
 let files = {};           // the run's files by name: written before main
 let outputs = [];         // the names of the files the page gets at the end
+let packed = {};          // files the program writes into a gzip stream, by name
 let fileSystem = null;
 const channel = new MessageChannel();
 let afterTurn = null;     // the program resumes here after one turn round
@@ -68,6 +69,27 @@ function beat(idle) {
   if (idle === lastBeatIdle && inputSeq === lastBeatSeq && now - lastBeat < BeatEveryMs) return;
   lastBeat = now, lastBeatIdle = idle, lastBeatSeq = inputSeq;
   post({ type: 'beat', idle, seq: inputSeq });
+}
+
+// A file the program writes that may grow without end (the trace of an
+// interactive run: a line for each of the mouse driver's polls, hundreds
+// for each pointer move): a device whose writes go into a gzip stream, so
+// the worker keeps it packed (its repeated lines to a fraction of a
+// percent) and the page unpacks it for the download.
+const PackedDevice = 64;  // a major number the runtime leaves free
+function packedFile(FS, path, minor) {
+  const gzip = new CompressionStream('gzip');
+  const writer = gzip.writable.getWriter();
+  const blob = new Response(gzip.readable).blob();
+  const dev = FS.makedev(PackedDevice, minor);
+  FS.registerDevice(dev, {
+    write(stream, buffer, offset, length) {
+      writer.write(buffer.slice(offset, offset + length));
+      return length;
+    },
+  });
+  FS.mkdev(path, dev);
+  return () => writer.close().then(() => blob);
 }
 
 function readOutput(name) {
@@ -127,6 +149,9 @@ self.dkHost = {
     fileSystem = FS;
     FS.mkdir(RunFolder);
     for (const name in files) FS.writeFile(RunFolder + '/' + name, files[name]);
+    Object.keys(packed).forEach((name, minor) => {
+      packed[name] = packedFile(FS, RunFolder + '/' + name, minor);
+    });
   },
   consoleLine(reading) {
     post({ type: 'line', reading });
@@ -153,13 +178,19 @@ self.dkHost = {
     return true;
   },
   // The program's end: the last rows, the exit code and the run's output
-  // files to the page; the throw that unwinds the program is no error.
+  // files to the page (the packed ones as gzip blobs, once their streams
+  // have ended); the throw that unwinds the program is no error.
   quit(status, toThrow) {
     ended = true;
     flushFrame();
     const out = {};
     for (const name of outputs) out[name] = readOutput(name);
-    post({ type: 'exit', code: status, files: out });
+    const names = Object.keys(packed);
+    Promise.all(names.map((name) => packed[name]())).then((blobs) => {
+      const gz = {};
+      names.forEach((name, i) => { gz[name] = blobs[i]; });
+      post({ type: 'exit', code: status, files: out, packed: gz });
+    });
     throw toThrow;
   },
 };
@@ -183,6 +214,7 @@ self.onmessage = (event) => {
     self.dkHost.settings = message.settings;
     files = message.files || {};
     outputs = message.outputs || [];
+    for (const name of message.packed || []) packed[name] = null;
     importScripts(message.program + '.js');
   }
 };

@@ -2,7 +2,8 @@
 """replay_checks.py - the page test's checks of scripts in the tab: a loaded
 or dropped script, Run again and links replay as natively, and Copy link
 copies the address; a recording replays natively to the page's last
-screen; a tap clicks and the keyboard field types."""
+screen; a run driven by hand offers its trace; a tap clicks and the
+keyboard field types."""
 import base64
 import os
 import zlib
@@ -52,6 +53,7 @@ def check_replay(chromium, results, name, folder, code, trace=None):
             results.check('%s: %s' % (name, shot),
                           compare(rgb, read_png_rgb(os.path.join(folder, shot))))
     if trace:
+        chromium.wait_for('dialogkit.trace !== null', 'the trace')
         page_trace = chromium.evaluate('dialogkit.trace')
         native_trace = open(trace).read()
         if page_trace != native_trace and os.environ.get('PAGE_TEST_KEEP'):
@@ -226,5 +228,72 @@ def touch(chromium, base_url, native_bin, scratch, results):
                       'focus on %r' % focused)
         results.check('touch: tap and on-screen keys', compare(
             page.screen_rgb(), read_png_rgb(os.path.join(folder, 'touch.png'))))
+    finally:
+        chromium.close_page()
+
+
+def interactive_trace(chromium, base_url, native_bin, scratch, results):
+    """A plain run, driven by hand, offers its trace once it has ended: the
+    native trace of the same input, but for the mouse polls (their number
+    follows the time taken) and the script's own lines."""
+    script = 'wait 100\nclick 100 210\ntype Hi\nkey Enter\nclick 105 90\n'
+    folder = os.path.join(scratch, 'interactive')
+    trace = os.path.join(folder, 'native-trace.txt')
+    native_run(native_bin, 'dialogdemo', script, folder, {'DIALOGKIT_TRACE': trace})
+    chromium.open_page('%s/index.html?program=dialogdemo' % base_url)
+    try:
+        page = Page(chromium)
+        chromium.wait_for('typeof dialogkit == "object" && dialogkit.frames > 0', 'the first frame')
+        page.settle()
+        page.run(parse_script(script), None)
+        ended_run(chromium, 1)
+        chromium.wait_for('dialogkit.trace !== null', 'the trace')
+        offered, page_trace = chromium.evaluate(
+            '[!document.getElementById("trace").hidden && '
+            'document.getElementById("trace").download, dialogkit.trace]')
+
+        def events(text):
+            return [line for line in text.splitlines()
+                    if not line.startswith(('int33 AX=0003 ', 'script '))]
+        results.check('interactive run: trace offered', '' if offered == 'dialogdemo-trace.txt'
+                      else 'trace link %r' % offered)
+        results.check('interactive run: trace', '' if events(page_trace) == events(
+            open(trace).read()) else 'page trace differs: %r' % first_difference(
+            '\n'.join(events(page_trace)), '\n'.join(events(open(trace).read()))))
+    finally:
+        chromium.close_page()
+
+
+def pasted(chromium, base_url, native_bin, scratch, results):
+    """Ctrl+Shift+V types the clipboard (a CR LF as one Enter), and a paste
+    from the browser's menu does too: the screens of typing the same."""
+    folder = os.path.join(scratch, 'pasted')
+    native_run(native_bin, 'dialogdemo', 'wait 100\nclick 100 210\ntype Hi\nkey Enter\n'
+               'shot pasted.png\nclick 100 210\ntype yo\nshot menu.png\n', folder)
+    chromium.open_page('%s/index.html?program=dialogdemo' % base_url)
+    try:
+        page = Page(chromium)
+        chromium.wait_for('typeof dialogkit == "object" && dialogkit.frames > 0', 'the first frame')
+        page.settle()
+        chromium.call('Browser.grantPermissions', {
+            'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite'], 'origin': base_url},
+            session=False)
+        chromium.evaluate('navigator.clipboard.writeText("Hi\\r\\n")')
+        page.run(parse_script('click 100 210'), None)
+        for kind in ('rawKeyDown', 'keyUp'):
+            chromium.call('Input.dispatchKeyEvent', {'type': kind, 'key': 'V', 'code': 'KeyV',
+                                                     'windowsVirtualKeyCode': 86,
+                                                     'modifiers': 2 | 8})
+        chromium.wait_for('dialogkit.inputSeq >= 5', 'the pasted keys')
+        page.settle()
+        results.check('paste: Ctrl+Shift+V types the clipboard', compare(
+            page.screen_rgb(), read_png_rgb(os.path.join(folder, 'pasted.png'))))
+        page.run(parse_script('click 100 210'), None)
+        chromium.evaluate('(() => { const data = new DataTransfer(); data.setData("text/plain",'
+                          ' "yo"); document.getElementById("screen").dispatchEvent(new '
+                          'ClipboardEvent("paste", { clipboardData: data, bubbles: true })); })()')
+        page.settle()
+        results.check('paste: from the menu', compare(
+            page.screen_rgb(), read_png_rgb(os.path.join(folder, 'menu.png'))))
     finally:
         chromium.close_page()
