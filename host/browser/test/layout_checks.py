@@ -2,7 +2,7 @@
 """layout_checks.py - the page test's checks of the page around the program:
 the still before the program paints, a one-shot screenshot and virtual time,
 the page's text and favicon, and every screen column and row k device pixels
-at device pixel ratios 1 to 3."""
+at device pixel ratios 1 to 3 and in fullscreen."""
 import base64
 import os
 import subprocess
@@ -131,6 +131,45 @@ def runs_of(line):
     return runs, mixed
 
 
+def strip_problems(c, whole=False):
+    """Paints a check pattern on the canvas and reads a row and a column of
+    device pixels across it back: what is wrong with them (every screen
+    column and row must be exactly k device pixels), and k. Whole: from a
+    screenshot of the whole view (a clip of one is taken from the page
+    behind a fullscreen element)."""
+    left, top, width, height, k, dpr = c.evaluate(PAINT_CHECKS)
+    if whole:
+        shot = c.call('Page.captureScreenshot', {'format': 'png'})
+        _, _, rows = read_png_any(base64.b64decode(shot['data']))
+        x0, x1 = round(left * dpr) - 2, round((left + width) * dpr) + 2
+        y0, y1 = round(top * dpr) - 2, round((top + height) * dpr) + 2
+        middle_x, middle_y = round((left + width / 2) * dpr), round((top + height / 2) * dpr)
+        lines = [('columns', bytes(rows[middle_y][3 * x0:3 * x1])),
+                 ('rows', b''.join(bytes(r[3 * middle_x:3 * middle_x + 3]) for r in rows[y0:y1]))]
+    else:
+        lines = []
+        for name, clip, line_of in (
+                ('columns', {'x': left - 2, 'y': top + height / 2, 'width': width + 4,
+                             'height': 1}, lambda rows: rows[0]),
+                ('rows', {'x': left + width / 2, 'y': top - 2, 'width': 1, 'height': height + 4},
+                 lambda rows: b''.join(r[0:3] for r in rows))):
+            clip['scale'] = 1
+            shot = c.call('Page.captureScreenshot', {'format': 'png', 'clip': clip,
+                                                     'captureBeyondViewport': False})
+            _, _, rows = read_png_any(base64.b64decode(shot['data']))
+            lines.append((name, line_of(rows)))
+    problems = []
+    for name, line in lines:
+        runs, mixed = runs_of(line)
+        count = WIDTH if name == 'columns' else HEIGHT
+        if len(runs) != count or set(runs) != {k} or mixed:
+            problems.append('%s: %d runs of %s device pixels%s' % (
+                name, len(runs), sorted(set(runs)), ', blended' if mixed else ''))
+    if abs(width * dpr - k * WIDTH) >= 0.01:
+        problems.append('canvas %.3f CSS px at ratio %s' % (width, dpr))
+    return '; '.join(problems), k
+
+
 def ratios(chromium_path, base_url, scratch, results):
     """At device pixel ratios 1, 1.25, 1.5, 2 and 3 every screen column and
     row is exactly k device pixels, for a whole k."""
@@ -141,25 +180,58 @@ def ratios(chromium_path, base_url, scratch, results):
             c.open_page('%s/index.html?program=dialogdemo' % base_url)
             c.wait_for('typeof dialogkit == "object" && dialogkit.frames > 0', 'the first frame')
             Page(c).settle()
-            left, top, width, height, k, dpr = c.evaluate(PAINT_CHECKS)
-            problems = []
-            for name, clip, line_of in (
-                    ('columns', {'x': left - 2, 'y': top + height / 2, 'width': width + 4,
-                                 'height': 1}, lambda rows: rows[0]),
-                    ('rows', {'x': left + width / 2, 'y': top - 2, 'width': 1, 'height': height + 4},
-                     lambda rows: b''.join(r[0:3] for r in rows))):
-                clip['scale'] = 1
-                shot = c.call('Page.captureScreenshot', {'format': 'png', 'clip': clip,
-                                                         'captureBeyondViewport': False})
-                _, _, rows = read_png_any(base64.b64decode(shot['data']))
-                runs, mixed = runs_of(line_of(rows))
-                count = WIDTH if name == 'columns' else HEIGHT
-                if len(runs) != count or set(runs) != {k} or mixed:
-                    problems.append('%s: %d runs of %s device pixels%s' % (
-                        name, len(runs), sorted(set(runs)), ', blended' if mixed else ''))
+            problems, k = strip_problems(c)
             results.check('ratio %s: k = %d, every column and row %d device pixels' %
-                          (ratio, k, k), '; '.join(problems) if problems else
-                          '' if abs(width * dpr - k * WIDTH) < 0.01 else
-                          'canvas %.3f CSS px at ratio %s' % (width, dpr))
+                          (ratio, k, k), problems)
         finally:
             c.close()
+
+
+def host_key(c, key, code, vk, modifiers=0):
+    for kind in ('rawKeyDown', 'keyUp'):
+        c.call('Input.dispatchKeyEvent', {'type': kind, 'key': key, 'code': code,
+                                          'windowsVirtualKeyCode': vk, 'modifiers': modifiers})
+
+
+def fullscreen(chromium_path, base_url, scratch, results):
+    """The Fullscreen button, F11 and Alt+Enter take the screen to the whole
+    display and back, sharp there too (at a ratio of 1.5, where the centred
+    canvas falls between CSS pixels)."""
+    c = Chromium(chromium_path, os.path.join(scratch, 'profile-fullscreen'),
+                 ['--force-device-scale-factor=1.5'], window='800,700')
+    where = ('[document.fullscreenElement && document.fullscreenElement.id, '
+             'document.getElementById("screen").getBoundingClientRect().width]')
+    try:
+        c.open_page('%s/index.html?program=dialogdemo' % base_url)
+        c.wait_for('typeof dialogkit == "object" && dialogkit.frames > 0', 'the first frame')
+        Page(c).settle()
+        x, y = c.evaluate('(() => { const b = document.getElementById("fullscreen")'
+                          '.getBoundingClientRect(); return [b.left + b.width / 2, '
+                          'b.top + b.height / 2]; })()')
+        for kind in ('mousePressed', 'mouseReleased'):
+            c.call('Input.dispatchMouseEvent', {
+                'type': kind, 'x': x, 'y': y, 'button': 'left',
+                'buttons': 1 if kind == 'mousePressed' else 0, 'clickCount': 1})
+        c.wait_for('document.fullscreenElement !== null && innerHeight === screen.height && '
+                   'new Promise((done) => requestAnimationFrame(() => requestAnimationFrame('
+                   '() => done(true))))', 'fullscreen')
+        problems, k = strip_problems(c, whole=True)
+        box = c.evaluate('(() => { const b = document.getElementById("screen")'
+                         '.getBoundingClientRect(); return [b.left, b.top, b.width, b.height,'
+                         ' screen.width, screen.height]; })()')
+        left, top, width, height, screen_w, screen_h = box
+        if abs(left - (screen_w - width) / 2) > 1 or abs(top - (screen_h - height) / 2) > 1:
+            problems += '; not centred: %r' % box
+        results.check('fullscreen: the button, centred, every column and row %d device pixels'
+                      % k, problems)
+        host_key(c, 'F11', 'F11', 122)
+        c.wait_for('document.fullscreenElement === null', 'fullscreen left')
+        back = c.evaluate(where)
+        host_key(c, 'Enter', 'Enter', 13, modifiers=1)
+        c.wait_for('document.fullscreenElement !== null', 'fullscreen again')
+        results.check('fullscreen: F11 leaves it, Alt+Enter enters it',
+                      '' if back[0] is None and abs(back[1] - 640 / 1.5 * k) < 0.01 and
+                      c.evaluate(where)[0] == 'stage'
+                      else 'after F11 %r, after Alt+Enter %r' % (back, c.evaluate(where)))
+    finally:
+        c.close()
