@@ -205,13 +205,7 @@ def fullscreen(chromium_path, base_url, scratch, results):
         c.open_page('%s/index.html?program=dialogdemo' % base_url)
         c.wait_for('typeof dialogkit == "object" && dialogkit.frames > 0', 'the first frame')
         Page(c).settle()
-        x, y = c.evaluate('(() => { const b = document.getElementById("fullscreen")'
-                          '.getBoundingClientRect(); return [b.left + b.width / 2, '
-                          'b.top + b.height / 2]; })()')
-        for kind in ('mousePressed', 'mouseReleased'):
-            c.call('Input.dispatchMouseEvent', {
-                'type': kind, 'x': x, 'y': y, 'button': 'left',
-                'buttons': 1 if kind == 'mousePressed' else 0, 'clickCount': 1})
+        c.click('fullscreen')
         c.wait_for('document.fullscreenElement !== null && innerHeight === screen.height && '
                    'new Promise((done) => requestAnimationFrame(() => requestAnimationFrame('
                    '() => done(true))))', 'fullscreen')

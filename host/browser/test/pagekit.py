@@ -141,6 +141,22 @@ class Chromium:
             raise RuntimeError('page: %s' % result['exceptionDetails'])
         return result['result'].get('value')
 
+    def click(self, element_id):
+        """A real mouse click on the middle of an element (a user gesture,
+        which fullscreen and the clipboard want)."""
+        x, y = self.evaluate('(() => { const b = document.getElementById("%s")'
+                             '.getBoundingClientRect(); return [b.left + b.width / 2, '
+                             'b.top + b.height / 2]; })()' % element_id)
+        for kind in ('mousePressed', 'mouseReleased'):
+            self.call('Input.dispatchMouseEvent', {
+                'type': kind, 'x': x, 'y': y, 'button': 'left',
+                'buttons': 1 if kind == 'mousePressed' else 0, 'clickCount': 1})
+
+    def grant_clipboard(self, origin):
+        self.call('Browser.grantPermissions', {
+            'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite'], 'origin': origin},
+            session=False)
+
     def wait_for(self, expression, what, limit=SETTLE_LIMIT):
         deadline = time.monotonic() + limit
         while time.monotonic() < deadline:

@@ -121,16 +121,8 @@ def loaded_script(chromium, base_url, native_bin, scratch, results):
 def copy_link(chromium, base_url, results):
     """"Copy link", clicked, puts the page's address (its script in it) on
     the clipboard."""
-    chromium.call('Browser.grantPermissions', {
-        'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite'], 'origin': base_url},
-        session=False)
-    x, y = chromium.evaluate('(() => { const b = document.getElementById("copy-link")'
-                             '.getBoundingClientRect(); return [b.left + b.width / 2, '
-                             'b.top + b.height / 2]; })()')
-    for kind in ('mousePressed', 'mouseReleased'):
-        chromium.call('Input.dispatchMouseEvent', {
-            'type': kind, 'x': x, 'y': y, 'button': 'left',
-            'buttons': 1 if kind == 'mousePressed' else 0, 'clickCount': 1})
+    chromium.grant_clipboard(base_url)
+    chromium.click('copy-link')
     chromium.wait_for('document.getElementById("copy-link").textContent === "Link copied"',
                       'the link copied')
     copied, address = chromium.evaluate('(async () => [await navigator.clipboard.readText(), '
@@ -275,9 +267,7 @@ def pasted(chromium, base_url, native_bin, scratch, results):
         page = Page(chromium)
         chromium.wait_for('typeof dialogkit == "object" && dialogkit.frames > 0', 'the first frame')
         page.settle()
-        chromium.call('Browser.grantPermissions', {
-            'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite'], 'origin': base_url},
-            session=False)
+        chromium.grant_clipboard(base_url)
         chromium.evaluate('navigator.clipboard.writeText("Hi\\r\\n")')
         page.run(parse_script('click 100 210'), None)
         for kind in ('rawKeyDown', 'keyUp'):
