@@ -11,6 +11,9 @@ const fs = require('fs');
 const path = require('path');
 const png = require('./png.js');
 const layout = require('./watch-layout.js');
+const outputRing = require('./output-ring.js');
+
+const output = outputRing.views(workerData.output);
 
 const settings = {};
 for (const name of Object.keys(process.env))
@@ -31,14 +34,29 @@ globalThis.dkHost = {
     watch = layout.views(where).watch;
     workerData.port.postMessage(where);
   },
-  // A read of standard input may block for as long as the user likes: the
-  // watch leaves such a wait alone, as the native watchdog does. A flush of
-  // the C library's stream writes its buffer and then the empty rest (two
-  // writes where the native library makes one): the empty one is no write.
+  // Standard output goes through the output ring (runner.js's writer thread
+  // writes it out), standard error after it, so the two keep their order. A flush of the C
+  // library's stream writes its buffer and then the empty rest (two writes
+  // where the native library makes one): the empty one is no write. A read
+  // of standard input may block for as long as the user likes: the watch
+  // leaves such a wait alone, as the native watchdog does.
   wrapFs(FS) {
     const write = FS.write;
-    FS.write = function (stream, buffer, offset, length) {
-      return length === 0 ? 0 : write.apply(this, arguments);
+    FS.write = function (stream, buffer, offset, length, position) {
+      if (length === 0) return 0;
+      if (stream.nfd === 1 && position === undefined) {
+        outputRing.put(output, new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length));
+        return length;
+      }
+      if (stream.nfd === 2) outputRing.awaitWritten(output);
+      return write.apply(this, arguments);
+    };
+    // The run's end closes the process's own standard output: not before
+    // everything put has been written.
+    const close = FS.close;
+    FS.close = function (stream) {
+      if (stream.nfd === 1) outputRing.awaitWritten(output);
+      return close.apply(this, arguments);
     };
     const read = FS.read;
     FS.read = function (stream) {
@@ -54,6 +72,7 @@ globalThis.dkHost = {
   consoleLine() {},
   writePng: png.writeFileNode,
   message(text) {
+    outputRing.awaitWritten(output);
     fs.writeSync(2, text);
   },
   quit(status) {

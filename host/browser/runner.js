@@ -17,6 +17,7 @@ const fs = require('fs');
 const path = require('path');
 const png = require('./png.js');
 const layout = require('./watch-layout.js');
+const outputRing = require('./output-ring.js');
 const { Watch } = layout;
 
 const SpinLimitMs = 2000;
@@ -26,8 +27,10 @@ module.exports = function run(program) {
   // The program tells where its counts and screen lie once, before main;
   // the message is taken here when needed, so a stop never misses it.
   const { port1, port2 } = new MessageChannel();
+  const output = outputRing.create();
   const worker = new Worker(path.join(__dirname, 'node-worker.js'),
-                            { workerData: { program, port: port2 }, transferList: [port2] });
+                            { workerData: { program, port: port2, output }, transferList: [port2] });
+  const writer = outputRing.follow(outputRing.views(output), output);
   let shared = null;
   function sharedViews() {
     const told = shared ? null : receiveMessageOnPort(port1);
@@ -41,6 +44,7 @@ module.exports = function run(program) {
     stopped = true;
     clearInterval(ticker);
     await worker.terminate();
+    writer.stop();
     if (message) fs.writeSync(2, message);
     const views = sharedViews(), shot = process.env.DIALOGKIT_SCREENSHOT;
     if (shot && views && Atomics.load(views.watch, Watch.Graphics) &&
@@ -74,12 +78,16 @@ module.exports = function run(program) {
   worker.on('error', (error) => {
     if (stopped) return;
     stopped = true;
+    writer.stop();
     fs.writeSync(2, `${program}: ${error && error.stack ? error.stack : error}\n`);
     process.exit(70);
   });
+  // The program's own end: its output written out first (however long that
+  // takes: a signal meanwhile is ignored, as natively once the program ends).
   worker.on('exit', (code) => {
     if (stopped) return;
     stopped = true;
-    process.exit(code);
+    clearInterval(ticker);
+    writer.finish().then(() => process.exit(code));
   });
 };

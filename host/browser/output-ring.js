@@ -1,0 +1,125 @@
+// output-ring.js - the program's standard output under node, on its way from
+// the worker thread (node-worker.js, which puts) to the main thread
+// (runner.js, which writes it out) through shared memory. A console echo
+// flushes every keystroke, and a write from node costs several times the
+// native one: the main thread writes what has come together meanwhile, in
+// one write, while the program runs on. Nothing is lost at any end: the main
+// thread writes what is left once the worker has ended or been stopped.
+'use strict';
+const fs = require('fs');
+const { Worker } = require('worker_threads');
+
+// Bytes put and written so far (mod 2^32); the run has ended; who writes
+// (0 none, 1 the writer thread, 2 a stop).
+const Head = 0, Tail = 1, Ending = 2, Lock = 3;
+const RingBytes = 1 << 16;
+const GatherMs = 1;
+
+function create() {
+  return new SharedArrayBuffer(16 + RingBytes);
+}
+
+function views(shared) {
+  return { control: new Int32Array(shared, 0, 4), bytes: new Uint8Array(shared, 16, RingBytes) };
+}
+
+// The worker's side: Bytes (a Uint8Array) into the ring, waiting while it is
+// full, as a write to a full pipe waits.
+function put(ring, bytes) {
+  const { control, bytes: store } = ring;
+  const head = Atomics.load(control, Head);
+  let done = 0;
+  while (done < bytes.length) {
+    const tail = Atomics.load(control, Tail);
+    const free = RingBytes - ((head + done - tail) >>> 0);
+    if (free === 0) {
+      Atomics.wait(control, Tail, tail);
+      continue;
+    }
+    const at = (head + done) % RingBytes;
+    const n = Math.min(free, bytes.length - done, RingBytes - at);
+    store.set(bytes.subarray(done, done + n), at);
+    done += n;
+    Atomics.store(control, Head, (head + done) | 0);
+    Atomics.notify(control, Head);
+  }
+}
+
+// The worker's side: waits until the main thread has written everything
+// (before a write of the worker's own to standard error, in order).
+function awaitWritten(ring) {
+  for (;;) {
+    const tail = Atomics.load(ring.control, Tail);
+    if (tail === Atomics.load(ring.control, Head)) return;
+    Atomics.wait(ring.control, Tail, tail);
+  }
+}
+
+// The writer thread's loop (started by follow): writes what the worker puts,
+// until the run ends with everything written, or a stop takes over.
+// Woken by new output, it lets more come together for a moment (unless the
+// run ends): a console echo a keystroke at a time then costs a write per
+// millisecond, not per keystroke, on one processor too.
+function writeOut(ring) {
+  const { control } = ring;
+  for (;;) {
+    if (Atomics.compareExchange(control, Lock, 0, 1) !== 0) return; // a stop took over
+    const head = Atomics.load(control, Head), tail = Atomics.load(control, Tail);
+    if (head === tail) {
+      Atomics.store(control, Lock, 0);
+      if (Atomics.load(control, Ending)) return;
+      if (Atomics.wait(control, Head, head, 50) === 'ok') Atomics.wait(control, Ending, 0, GatherMs);
+      continue;
+    }
+    writeChunk(ring, head, tail);
+    Atomics.store(control, Lock, 0);
+  }
+}
+
+// Writes the bytes from Tail on (up to Head or the ring's end) and moves on.
+function writeChunk(ring, head, tail) {
+  const { control, bytes } = ring;
+  const at = (tail >>> 0) % RingBytes;
+  let n = Math.min((head - tail) >>> 0, RingBytes - at);
+  try {
+    n = fs.writeSync(1, bytes, at, n);
+  } catch (e) {
+    // A pipe set not to block, full: again. Standard output closed or
+    // failed: the program's output is lost, as natively, where the console
+    // ignores a failed write.
+    if (e.code === 'EAGAIN') n = 0;
+  }
+  Atomics.store(control, Tail, (tail + n) | 0);
+  Atomics.notify(control, Tail);
+}
+
+// The main thread's side: a writer thread for the ring. finish(): the
+// program has ended; resolves once everything is written (however long
+// that takes, as a native end's flush). stop(): a stop from outside writes
+// what is left now, unless the writer is in the middle of a write (which
+// may never end: the native stop path leaves such a write alone too).
+function follow(ring, shared) {
+  const writer = new Worker(`require(${JSON.stringify(__filename)}).writeOut(` +
+                            `require(${JSON.stringify(__filename)}).views(` +
+                            'require("worker_threads").workerData))', { eval: true, workerData: shared });
+  const ended = new Promise((resolve) => writer.on('exit', resolve));
+  return {
+    finish() {
+      Atomics.store(ring.control, Ending, 1);
+      Atomics.notify(ring.control, Ending);
+      Atomics.notify(ring.control, Head);
+      return ended;
+    },
+    stop() {
+      Atomics.store(ring.control, Ending, 1);
+      if (Atomics.compareExchange(ring.control, Lock, 0, 2) !== 0) return;
+      for (;;) {
+        const head = Atomics.load(ring.control, Head), tail = Atomics.load(ring.control, Tail);
+        if (head === tail) return;
+        writeChunk(ring, head, tail);
+      }
+    },
+  };
+}
+
+module.exports = { create, views, put, awaitWritten, follow, writeOut };
