@@ -44,7 +44,8 @@ void FillArea(uint8_t* Pixels, int X, int Y, uint8_t Border, uint8_t Colour, Fil
     }
     const int SeedRowRuns = BorderRunsOfRow(Pixels, Y, Border);
     if (Way == FillWay::BySeedRow && LooksLikeShortRuns(Pixels, Y, Border, SeedRowRuns)) {
-        FillByRowMasks(Pixels, Border, Colour, X, Y);
+        if (Colour == Border || !FillSmallArea(Pixels, Border, Colour, X, Y))
+            FillByRowMasks(Pixels, Border, Colour, X, Y);
         return;
     }
     // Whether the seed's row holds no border pixel: then the fill starts

@@ -20,6 +20,9 @@ int RowBorderRuns(const uint8_t* Row, uint8_t Border, int Enough);
 void FillByRuns(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y, bool SeedRowClear);
 // The same by row masks.
 void FillByRowMasks(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y);
+// The same for an area of a few runs, Colour not Border: false, with part of
+// the area painted, when the area is larger (fill_small.cpp).
+bool FillSmallArea(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y);
 
 // Which way a fill spreads: as FloodFill chooses by the rows at the seed, or
 // always one way (for tests).

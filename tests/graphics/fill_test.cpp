@@ -209,6 +209,41 @@ TEST_P(FillScanTest, FillsOfRandomNoiseMatchTheReference) {
     }
 }
 
+// The fill of a small area on dense noise (islands of a few runs, and areas
+// too large for it): where it says it filled the area, the picture is the
+// reference's; where it gives up, it has painted only pixels of the area,
+// and the fill by row masks from there gives the reference's picture.
+TEST_F(GraphTest, SmallAreaFillIsTheReferenceOrPartOfIt) {
+    std::mt19937 Random(51);
+    int Whole = 0, GaveUp = 0;
+    for (int n = 0; n < 100; ++n) {
+        const unsigned Percent = 35 + Random() % 30;
+        for (int i = 0; i < ScreenWidth * ScreenHeight; ++i)
+            VideoFramebuffer()[i] = Random() % 100 < Percent ? 7 : uint8_t(Random() % 4);
+        const int X = int(Random() % 640),
+                  Y = n % 10 == 0 ? 479 * (n % 20 == 0) : int(Random() % 480);
+        if (VideoFramebuffer()[Y * ScreenWidth + X] == 7) continue;
+        const uint8_t Fill = uint8_t(Random() % 4);
+        const std::vector<uint8_t> Before = Snapshot();
+        std::vector<uint8_t> Expected = Before;
+        ReferenceFill(Expected, X, Y, 7, Fill);
+        if (FillSmallArea(VideoFramebuffer(), 7, Fill, X, Y)) {
+            ++Whole;
+            ASSERT_TRUE(Snapshot() == Expected) << "picture " << n << " seed " << X << "," << Y;
+            continue;
+        }
+        ++GaveUp;
+        const std::vector<uint8_t> Part = Snapshot();
+        for (size_t i = 0; i < Part.size(); ++i)
+            ASSERT_TRUE(Part[i] == Before[i] || Part[i] == Expected[i])
+                << "picture " << n << " pixel " << i % ScreenWidth << "," << i / ScreenWidth;
+        FillByRowMasks(VideoFramebuffer(), 7, Fill, X, Y);
+        ASSERT_TRUE(Snapshot() == Expected) << "picture " << n << " seed " << X << "," << Y;
+    }
+    EXPECT_GT(Whole, 10);
+    EXPECT_GT(GaveUp, 10);
+}
+
 static std::vector<FillForm> EveryFillForm() {
     std::vector<FillForm> Forms;
     for (SimdLevel Level : SimdLevels)
