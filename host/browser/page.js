@@ -79,15 +79,16 @@
     dirtyTop = Math.min(dirtyTop, top), dirtyBottom = Math.max(dirtyBottom, bottom);
     if (revealed && !frameWanted) frameWanted = true, requestAnimationFrame(draw);
   }
-  // A run's screen shows once its start-up drawing is done (it first waits
-  // for input, or ends, or a second has passed since its first frame, for
-  // one that never waits): until then the still of the first screen, or the
-  // last run's screen, stays, and no half-drawn start-up (the black of
-  // entering graphics mode) is ever shown.
-  const RevealAfterMs = 1000;
-  let revealed = false, revealTimer = null;
+  // A run's screen shows once its start-up drawing is done: it first waits
+  // for input, or ends; or, for one that never waits, it still answers a
+  // second (RevealAfterTicks of the page's clock) after its first frame, or
+  // it does not answer at all (the busy notice). Until then the still of
+  // the first screen, or the last run's screen, stays, and no half-drawn
+  // start-up (the black of entering graphics mode) is shown, however long
+  // a busy machine holds the program up in the middle of it.
+  const RevealAfterTicks = 4;
+  let revealed = false, ticksSinceFrame = -1;
   function reveal() {
-    clearTimeout(revealTimer);
     if (revealed) return;
     revealed = true;
     if (state.shownMs === null && state.palette) state.shownMs = performance.now();
@@ -242,9 +243,7 @@
     consoleEl.textContent = '';
     decoder = new TextDecoder();
     silentTicks = 0;
-    revealed = false;
-    clearTimeout(revealTimer);
-    revealTimer = null;
+    revealed = false, ticksSinceFrame = -1;
     const record = $('record');
     record.textContent = run.record ? 'Stop recording' : 'Record';
     record.setAttribute('aria-pressed', run.record ? 'true' : 'false');
@@ -324,7 +323,7 @@
       state.screen.set(m.pixels, m.top * 640);
       state.palette = m.palette, state.frames++;
       if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
-      if (!revealed && revealTimer === null) revealTimer = setTimeout(reveal, RevealAfterMs);
+      if (ticksSinceFrame < 0) ticksSinceFrame = 0;
       changed(m.top, m.top + m.pixels.length / 640 - 1);
       break;
     case 'pointer':
@@ -332,7 +331,7 @@
       showPointer();
       break;
     case 'beat':
-      if (m.idle) reveal();
+      if (m.idle || ticksSinceFrame >= RevealAfterTicks) reveal();
       state.idle = m.idle;
       if (m.idle) state.idleSeq = m.seq;
       break;
@@ -371,9 +370,11 @@
   const clock = new Worker(URL.createObjectURL(new Blob(
     [`setInterval(() => postMessage(0), ${ClockTickMs});`], { type: 'text/javascript' })));
   clock.onmessage = () => {
+    if (ticksSinceFrame >= 0) ticksSinceFrame++;
     if (!state.running || state.idle) return silentTicks = 0, undefined;
     if (++silentTicks < BusyAfterTicks || state.busy) return;
     state.busy = true;
+    reveal();
     $('watch').textContent = 'busy: the program is not waiting for input and does not answer';
   };
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """layout_checks.py - the page test's checks of the page around the program:
-the still before the program paints, a one-shot screenshot and virtual time,
-the page's text and favicon, and every screen column and row k device pixels
-at device pixel ratios 1 to 3 and in fullscreen."""
+the still before the program paints and while its start-up is held up, a
+one-shot screenshot and virtual time, the page's text and favicon, and every
+screen column and row k device pixels at device pixel ratios 1 to 3 and in
+fullscreen."""
 import base64
 import os
 import subprocess
@@ -32,17 +33,67 @@ def first_screen(chromium, base_url, native_bin, scratch, results):
                           'the still of the first screen')
         time.sleep(0.2)
         frames = chromium.evaluate('dialogkit.frames')
-        box = chromium.evaluate('(() => { const b = document.getElementById("screen")'
-                                '.getBoundingClientRect(); return [b.left + scrollX, b.top + scrollY];'
-                                ' })()')
-        shot = chromium.call('Page.captureScreenshot', {'format': 'png', 'clip': {
-            'x': box[0], 'y': box[1], 'width': WIDTH, 'height': HEIGHT, 'scale': 1}})
-        width, height, rows = read_png_any(base64.b64decode(shot['data']))
         results.check('first screen: shown before the program paints',
                       'the program painted already' if frames else
-                      'screenshot %dx%d' % (width, height) if (width, height) != (WIDTH, HEIGHT)
-                      else compare(b''.join(rows), read_png_rgb(os.path.join(folder, 'end.png'))))
+                      shows(chromium, os.path.join(folder, 'end.png')))
     finally:
+        chromium.close_page()
+    held_start_up(chromium, base_url, os.path.join(folder, 'end.png'), results)
+
+
+def shows(chromium, png):
+    """What is wrong with the canvas (at one CSS pixel a screen pixel) as
+    the page shows it, against the screen in Png."""
+    box = chromium.evaluate('(() => { const b = document.getElementById("screen")'
+                            '.getBoundingClientRect(); return [b.left + scrollX, b.top + scrollY];'
+                            ' })()')
+    shot = chromium.call('Page.captureScreenshot', {'format': 'png', 'clip': {
+        'x': box[0], 'y': box[1], 'width': WIDTH, 'height': HEIGHT, 'scale': 1}})
+    width, height, rows = read_png_any(base64.b64decode(shot['data']))
+    if (width, height) != (WIDTH, HEIGHT):
+        return 'screenshot %dx%d' % (width, height)
+    return compare(b''.join(rows), read_png_rgb(png))
+
+
+def held_start_up(chromium, base_url, still, results):
+    """A program held up in the middle of its start-up (its worker stopped
+    in the debugger right after posting its first frame, the black of
+    entering graphics mode, as a busy machine may hold it for a while)
+    leaves the still of the first screen shown, not the black; let go, it
+    shows its own screen."""
+    source = open(os.path.join(HERE, '..', 'worker.js')).read().splitlines()
+    line = next(i for i, text in enumerate(source) if 'lastFrame = performance.now();' in text)
+    target = chromium.call('Target.createTarget', {'url': 'about:blank'}, session=False)
+    chromium.session = chromium.call('Target.attachToTarget', {'targetId': target['targetId'],
+                                                               'flatten': True},
+                                     session=False)['sessionId']
+    chromium.target = target['targetId']
+    chromium.keep_events, chromium.events = True, []
+    try:
+        chromium.call('Page.enable')
+        chromium.call('Target.setAutoAttach', {'autoAttach': True, 'waitForDebuggerOnStart': True,
+                                               'flatten': True})
+        chromium.call('Page.navigate', {'url': '%s/index.html?DIALOGKIT_SCALE=1' % base_url})
+        program = None
+        while program is None:  # the page's clock runs; the program's worker stops
+            session, params = chromium.wait_event('Target.attachedToTarget')
+            if params['targetInfo']['url'].endswith('/worker.js'):
+                program = session = params['sessionId']
+                chromium.call('Debugger.enable', session=session)
+                chromium.call('Debugger.setBreakpointByUrl', {
+                    'urlRegex': r'/worker\.js$', 'lineNumber': line}, session=session)
+            chromium.call('Runtime.runIfWaitingForDebugger', session=params['sessionId'])
+        chromium.wait_event('Debugger.paused')
+        chromium.wait_for('dialogkit.frames === 1', 'the first frame')
+        time.sleep(1.5)
+        results.check('held start-up: the still stays', shows(chromium, still))
+        chromium.call('Debugger.setBreakpointsActive', {'active': False}, session=program)
+        chromium.call('Debugger.resume', session=program)
+        Page(chromium).settle()
+        chromium.wait_for('dialogkit.drawn === dialogkit.frames', 'the last frame')
+        results.check('held start-up: let go, its own screen', shows(chromium, still))
+    finally:
+        chromium.keep_events, chromium.events = False, []
         chromium.close_page()
 
 

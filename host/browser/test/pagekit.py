@@ -85,6 +85,8 @@ class Chromium:
         self.buffer = b''
         self.next_id = 0
         self.session = None
+        self.events = []  # (method, session, params) of events, when kept
+        self.keep_events = False
 
     def close(self):
         try:
@@ -109,10 +111,14 @@ class Chromium:
         return json.loads(message)
 
     def call(self, method, params=None, session=True):
+        """Session: True for the page's, False for the browser's, or the id
+        of another (a worker's)."""
         self.next_id += 1
         message = {'id': self.next_id, 'method': method, 'params': params or {}}
-        if session and self.session:
+        if session is True and self.session:
             message['sessionId'] = self.session
+        elif session not in (True, False):
+            message['sessionId'] = session
         os.write(self.to_chrome, json.dumps(message).encode() + b'\0')
         while True:
             reply = self._read_message()
@@ -120,6 +126,22 @@ class Chromium:
                 if 'error' in reply:
                     raise RuntimeError('%s: %s' % (method, reply['error']))
                 return reply.get('result', {})
+            if 'method' in reply and self.keep_events:
+                self.events.append((reply['method'], reply.get('sessionId'),
+                                    reply.get('params', {})))
+
+    def wait_event(self, method, test=lambda params: True, limit=SETTLE_LIMIT):
+        """The next kept event of Method whose parameters pass Test:
+        (session, parameters)."""
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            for i, (name, session, params) in enumerate(self.events):
+                if name == method and test(params):
+                    del self.events[:i + 1]
+                    return session, params
+            self.evaluate('0')  # reads what has come meanwhile
+            time.sleep(0.01)
+        raise AssertionError('page: waited %.0f s for %s' % (limit, method))
 
     def open_page(self, url):
         target = self.call('Target.createTarget', {'url': 'about:blank'}, session=False)
