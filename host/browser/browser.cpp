@@ -12,6 +12,7 @@
 
 #include "host/backend.h"
 #include "host/cursor.h"
+#include "machine/cp437.h"
 #include "machine/keys.h"
 #include "machine/video.h"
 
@@ -57,8 +58,12 @@ enum EventKind : int {
     CtrlEvent = 6,    // Args[0]: Ctrl+letter, 1 for A to 26 for Z
     BreakEvent = 7,   // Ctrl+Pause: Ctrl-Break
     StopEvent = 8,    // the page ends the session (its recording stopped)
-    SavedEvent = 9    // Name: the file the screenshot key saved the screen as
+    SavedEvent = 9,   // Name: the file the screenshot key saved the screen as
+    PasteEvent = 10   // Name: pasted text in UTF-8 (a line break as CR), a piece at a time
 };
+
+// The longest name or piece of pasted text an event brings, NUL included.
+constexpr int EventNameSize = 256;
 
 // The program polls with no wait at all while busy; it still goes round the
 // event loop this often so that input and the page's watch get through.
@@ -80,9 +85,27 @@ static void TypeNamedKey(const char* Name) {
         InputKey(Key->Code);
 }
 
+// Pasted text as the keys it types, in one paste, as a window's paste: the
+// type-ahead buffer takes what fits, and a recording gets it as typed.
+static void PasteText(std::string_view Text) {
+    std::string Keys;
+    std::size_t Pos = 0;
+    uint32_t CodePoint = 0;
+    while (Pos < Text.size()) {
+        if (!DecodeUtf8(Text, Pos, CodePoint)) continue;
+        if (CodePoint == '\r' || CodePoint == '\t') {
+            Keys += static_cast<char>(CodePoint);
+        } else {
+            const int Code = TypedCharacterKey(CodePoint);
+            if (Code > 0) Keys += static_cast<char>(Code);
+        }
+    }
+    InputPaste(Keys);
+}
+
 static void TakeInput() {
     int32_t Args[2];
-    char Name[32];
+    char Name[EventNameSize];
     for (;;) {
         switch (dk_next_event(Args, Name, sizeof Name)) {
         case NoEvent:
@@ -114,6 +137,9 @@ static void TakeInput() {
             ExitHostClosed();
         case SavedEvent: // a recording takes its shot here, as in the window
             InputScreenSaved(Name);
+            break;
+        case PasteEvent:
+            PasteText(Name);
             break;
         }
     }

@@ -72,6 +72,7 @@ function dkPageInput({ canvas, keyboard, send, Kind, toggleFullscreen, screensho
     return null;
   }
 
+  // Text the on-screen keyboard typed: each character a key.
   function typeText(text) {
     let afterCr = false;
     for (const ch of text) {
@@ -81,6 +82,16 @@ function dkPageInput({ canvas, keyboard, send, Kind, toggleFullscreen, screensho
       else if (ch === '\t') send(Kind.Key, 0, 0, 'Tab');
       else send(Kind.Text, ch.codePointAt(0));
     }
+  }
+  // Pasted text, as a window pastes: one paste the program's type-ahead
+  // buffer takes what it can of (a CR LF, a CR or an LF is one Enter), in
+  // pieces that fit the backend's event (EventNameSize: 60 characters are
+  // at most 240 bytes of UTF-8).
+  const PastePiece = 60;
+  function paste(text) {
+    const chars = [...text.replace(/\r\n?|\n/g, '\r')];
+    for (let i = 0; i < chars.length; i += PastePiece)
+      send(Kind.Paste, 0, 0, chars.slice(i, i + PastePiece).join(''));
   }
 
   document.addEventListener('keydown', (event) => {
@@ -100,7 +111,7 @@ function dkPageInput({ canvas, keyboard, send, Kind, toggleFullscreen, screensho
     // page read it (the paste event below, or the clipboard API).
     if (event.ctrlKey && event.shiftKey && event.code === 'KeyV') {
       if (navigator.clipboard && navigator.clipboard.readText)
-        navigator.clipboard.readText().then(typeText, () => {});
+        navigator.clipboard.readText().then(paste, () => {});
       event.preventDefault();
       return;
     }
@@ -122,7 +133,7 @@ function dkPageInput({ canvas, keyboard, send, Kind, toggleFullscreen, screensho
     else if (event.data) typeText(event.data);
   });
   document.addEventListener('paste', (event) => {
-    typeText(event.clipboardData.getData('text/plain'));
+    paste(event.clipboardData.getData('text/plain'));
     event.preventDefault();
   });
 

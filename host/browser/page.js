@@ -387,7 +387,7 @@
   }
   // The kinds as browser.cpp numbers them.
   const Kind = { Pointer: 1, Button: 2, ReleaseAll: 3, Text: 4, Key: 5, Ctrl: 6, Break: 7,
-                 Stop: 8, Saved: 9 };
+                 Stop: 8, Saved: 9, Paste: 10 };
   state.send = send, state.Kind = Kind;
 
   $('run-again').addEventListener('click', () => start({ script: run.script, record: false }));

@@ -258,7 +258,8 @@ def interactive_trace(chromium, base_url, native_bin, scratch, results):
 
 def pasted(chromium, base_url, native_bin, scratch, results):
     """Ctrl+Shift+V types the clipboard (a CR LF as one Enter), and a paste
-    from the browser's menu does too: the screens of typing the same."""
+    from the browser's menu does too: the screens of typing the same; a
+    recording gets each paste as typed, as a window's paste."""
     folder = os.path.join(scratch, 'pasted')
     native_run(native_bin, 'dialogdemo', 'wait 100\nclick 100 210\ntype Hi\nkey Enter\n'
                'shot pasted.png\nclick 100 210\ntype yo\nshot menu.png\n', folder)
@@ -266,6 +267,10 @@ def pasted(chromium, base_url, native_bin, scratch, results):
     try:
         page = Page(chromium)
         chromium.wait_for('typeof dialogkit == "object" && dialogkit.frames > 0', 'the first frame')
+        page.settle()
+        chromium.evaluate('document.getElementById("record").click()')
+        chromium.wait_for('dialogkit.runs === 2 && dialogkit.recording && dialogkit.frames > 1',
+                          'the recording run')
         page.settle()
         chromium.grant_clipboard(base_url)
         chromium.evaluate('navigator.clipboard.writeText("Hi\\r\\n")')
@@ -285,5 +290,12 @@ def pasted(chromium, base_url, native_bin, scratch, results):
         page.settle()
         results.check('paste: from the menu', compare(
             page.screen_rgb(), read_png_rgb(os.path.join(folder, 'menu.png'))))
+        chromium.evaluate('document.getElementById("record").click()')
+        ended_run(chromium, 2)
+        typed = [line for line in chromium.evaluate('dialogkit.recorded').splitlines()
+                 if line.startswith(('type ', 'key '))]
+        results.check('paste: recorded as typed', '' if typed == ['type Hi', 'key Enter',
+                                                                  'type yo'] else
+                      'recorded %r' % typed)
     finally:
         chromium.close_page()
