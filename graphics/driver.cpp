@@ -11,7 +11,6 @@
 #include <cstring>
 #include <vector>
 
-#include "dialogkit/graph.h"
 #include "machine/settings.h"
 
 namespace dialogkit {
@@ -94,30 +93,30 @@ bool ParseDriverText(std::string_view Text, uint8_t (&Rgb)[16][3], int* BadLine)
 
 // Reads and checks one candidate file. The file is opened without waiting
 // (a FIFO must not block) and must be a regular file within the size limit.
-int16_t LoadDriverFile(const std::string& FilePath, uint8_t (&Rgb)[16][3], std::string* Why) {
-    const auto Fail = [&](int16_t Code, const std::string& Reason) {
+DriverLook LoadDriverFile(const std::string& FilePath, uint8_t (&Rgb)[16][3], std::string* Why) {
+    const auto Fail = [&](DriverLook Code, const std::string& Reason) {
         if (Why) *Why = Reason;
         return Code;
     };
     const auto Unreadable = [&](int Error) {
-        return Fail(GraphInvalidDriver, std::string("cannot be read: ") + std::strerror(Error));
+        return Fail(DriverLook::Unusable, std::string("cannot be read: ") + std::strerror(Error));
     };
     const auto TooLarge = [&] {
-        return Fail(GraphInvalidDriver,
+        return Fail(DriverLook::Unusable,
                     "larger than " + std::to_string(DriverFileLimit) + " bytes");
     };
     struct stat Info;
     if (stat(FilePath.c_str(), &Info) != 0)
-        return (errno == ENOENT || errno == ENOTDIR) ? Fail(GraphDriverNotFound, "not found")
+        return (errno == ENOENT || errno == ENOTDIR) ? Fail(DriverLook::NotFound, "not found")
                                                      : Unreadable(errno);
-    if (!S_ISREG(Info.st_mode)) return Fail(GraphInvalidDriver, "not a regular file");
+    if (!S_ISREG(Info.st_mode)) return Fail(DriverLook::Unusable, "not a regular file");
     if (Info.st_size > DriverFileLimit) return TooLarge();
     int Fd = open(FilePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (Fd < 0) return Unreadable(errno);
     // Check again on the open file: it may have changed since stat.
     if (fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode) || Info.st_size > DriverFileLimit) {
         close(Fd);
-        return Fail(GraphInvalidDriver, "changed while it was opened");
+        return Fail(DriverLook::Unusable, "changed while it was opened");
     }
     // Read at most one byte past the limit, so a file that grew is caught.
     std::vector<char> Data(DriverFileLimit + 1);
@@ -135,11 +134,11 @@ int16_t LoadDriverFile(const std::string& FilePath, uint8_t (&Rgb)[16][3], std::
     }
     close(Fd);
     if (Length > static_cast<size_t>(DriverFileLimit)) return TooLarge();
-    if (Length == 0) return Fail(GraphInvalidDriver, "empty");
+    if (Length == 0) return Fail(DriverLook::Unusable, "empty");
     int BadLine = 0;
     if (!ParseDriverText(std::string_view(Data.data(), Length), Rgb, &BadLine))
-        return Fail(GraphInvalidDriver, "malformed at line " + std::to_string(BadLine));
-    return GraphOk;
+        return Fail(DriverLook::Unusable, "malformed at line " + std::to_string(BadLine));
+    return DriverLook::Found;
 }
 
 // DOS directory to host path of the driver file inside it.
@@ -152,39 +151,32 @@ std::string DriverFilePath(std::string_view Directory) {
     return Path + std::string(DriverFileName);
 }
 
-// The folder of the copy installed with the library: noted by a program
-// built against the installed package (dialogkit/program.h), else none.
-static const char* InstalledDriverDir = nullptr;
-
-void NoteInstalledDataDir(const char* Dir) {
-    InstalledDriverDir = Dir && *Dir ? Dir : nullptr;
-}
-
 // The search: the given directory first, then the current directory; only
 // when neither holds a file, the copy installed with the library.
-int16_t FindDriver(std::string_view Directory, uint8_t (&Rgb)[16][3], std::string& Why) {
+DriverLook FindDriver(std::string_view Directory, const char* Installed, uint8_t (&Rgb)[16][3],
+                      std::string& Why) {
     std::vector<std::string> Candidates;
     // A directory name with a NUL in it names no directory on the host.
     if (!Directory.empty() && Directory.find('\0') == std::string_view::npos)
         Candidates.push_back(DriverFilePath(Directory));
     Candidates.push_back(DriverFilePath(""));
-    int16_t Result = GraphDriverNotFound;
+    DriverLook Result = DriverLook::NotFound;
     Why = "driver file " + std::string(DriverFileName) + ":";
     for (std::size_t I = 0; I < Candidates.size(); ++I) {
         std::string Reason;
-        int16_t Code = LoadDriverFile(Candidates[I], Rgb, &Reason);
-        if (Code == GraphOk) return GraphOk;
-        if (Code == GraphInvalidDriver) Result = GraphInvalidDriver;
+        const DriverLook Code = LoadDriverFile(Candidates[I], Rgb, &Reason);
+        if (Code == DriverLook::Found) return DriverLook::Found;
+        if (Code == DriverLook::Unusable) Result = DriverLook::Unusable;
         const bool Here = Candidates[I] == DriverFileName;
         Why += std::string(I ? "," : "") + " " + EscapeSetting(Candidates[I]) +
                (Here ? " (the current folder) " : " ") + Reason;
     }
-    if (Result == GraphDriverNotFound && InstalledDriverDir) {
-        const std::string Installed = DriverFilePath(InstalledDriverDir);
+    if (Result == DriverLook::NotFound && Installed) {
+        const std::string Path = DriverFilePath(Installed);
         std::string Reason;
-        const int16_t Code = LoadDriverFile(Installed, Rgb, &Reason);
-        if (Code != GraphOk)
-            Why += ", " + EscapeSetting(Installed) + " (installed with the library) " + Reason;
+        const DriverLook Code = LoadDriverFile(Path, Rgb, &Reason);
+        if (Code != DriverLook::Found)
+            Why += ", " + EscapeSetting(Path) + " (installed with the library) " + Reason;
         return Code;
     }
     return Result;

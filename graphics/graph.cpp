@@ -30,6 +30,28 @@ uint16_t TextHoriz = LeftText, TextVert = TopText;
 // Why the last InitGraph failed, one line ("" when it did not fail).
 static std::string GraphFailure;
 
+// The folder of the driver file installed with the library: noted by a
+// program built against the installed package (dialogkit/program.h), else
+// none.
+static const char* InstalledDriverDir = nullptr;
+
+void NoteInstalledDataDir(const char* Dir) {
+    InstalledDriverDir = Dir && *Dir ? Dir : nullptr;
+}
+
+// The result code of a look for the driver file.
+static int16_t GraphCodeOf(DriverLook Look) {
+    switch (Look) {
+    case DriverLook::Found:
+        return GraphOk;
+    case DriverLook::NotFound:
+        return GraphDriverNotFound;
+    case DriverLook::Unusable:
+        break;
+    }
+    return GraphInvalidDriver;
+}
+
 // The failure rule: one line on standard output, then exit code 1. When an
 // InitGraph failed, a line on standard error before it says why.
 void RequireGraphics() {
@@ -108,7 +130,8 @@ void InitGraph(int16_t& Driver, int16_t& Mode, std::string_view Path) {
         GraphFailure = "graphics: no such mode " + std::to_string(Mode);
     }
     uint8_t Rgb[16][3];
-    if (Code == GraphOk) Code = FindDriver(Path, Rgb, GraphFailure);
+    if (Code == GraphOk)
+        Code = GraphCodeOf(FindDriver(Path, InstalledDriverDir, Rgb, GraphFailure));
     if (Code != GraphOk) {
         GraphError = Code;
         Driver = Code;

@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/driver.h"
 #include "dialogkit/graph.h"
+#include "graphics/driver.h"
 #include "tests/fuzz/fuzz_input.h"
 
 // The internals the tests reach live in namespace dialogkit.
@@ -99,10 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
         FUZZ_CHECK(pwrite(DriverFd, Data, Size, 0) == static_cast<ssize_t>(Size), errno);
         uint8_t FromFile[16][3];
         std::memset(FromFile, 0x5A, sizeof FromFile);
-        const int16_t Code = LoadDriverFile(DriverFdPath, FromFile);
+        const DriverLook Code = LoadDriverFile(DriverFdPath, FromFile);
         const bool Fits = Size <= static_cast<std::size_t>(DriverFileLimit);
-        FUZZ_CHECK(Code == (Accepted && Fits ? GraphOk : GraphInvalidDriver), Code);
-        if (Code == GraphOk) FUZZ_CHECK(std::memcmp(FromFile, Want, sizeof Want) == 0, 0);
+        FUZZ_CHECK(Code == (Accepted && Fits ? DriverLook::Found : DriverLook::Unusable),
+                   static_cast<int>(Code));
+        if (Code == DriverLook::Found) FUZZ_CHECK(std::memcmp(FromFile, Want, sizeof Want) == 0, 0);
     }
 
     // The input as a DOS directory name: a host path to the file inside it.

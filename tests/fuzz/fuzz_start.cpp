@@ -26,7 +26,7 @@ void StartToolkitOnce() {
     InstallScriptedMouse();
     InitMouse();
     uint8_t Rgb[16][3];
-    if (LoadDriverFile(std::string(DIALOGKIT_BIN_DIR) + "/vga16.drv", Rgb) != GraphOk) {
+    if (LoadDriverFile(std::string(DIALOGKIT_BIN_DIR) + "/vga16.drv", Rgb) != DriverLook::Found) {
         std::fprintf(stderr, "fuzz: no usable driver file in %s\n", DIALOGKIT_BIN_DIR);
         std::abort();
     }
