@@ -196,32 +196,48 @@ def recorded(chromium, base_url, native_bin, scratch, results):
 
 
 def touch(chromium, base_url, native_bin, scratch, results):
-    """On a touch screen a tap is a click and brings up the on-screen
-    keyboard: its text reaches the program through the hidden field."""
+    """A tap is a click and brings up the on-screen keyboard: its text
+    reaches the program through the hidden field. On a phone (chromium's
+    touch emulation: a coarse pointer) and on a touch screen beside a mouse
+    (no emulation: the page takes the tap's own kind); on the phone a
+    console read brings the keyboard up by itself."""
     folder = os.path.join(scratch, 'touch')
     native_run(native_bin, 'dialogdemo', 'wait 100\nclick 100 210\ntype Hi\nshot touch.png\n',
                folder)
-    chromium.open_page('about:blank')
-    try:
-        chromium.call('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 1})
-        chromium.call('Page.navigate', {'url': '%s/index.html' % base_url})
-        chromium.wait_for('typeof dialogkit == "object" && dialogkit.frames > 0', 'the first frame')
-        page = Page(chromium)
-        page.settle()
-        x, y = page.point(100, 210)
-        for kind in ('touchStart', 'touchEnd'):
-            chromium.call('Input.dispatchTouchEvent', {
-                'type': kind, 'touchPoints': [{'x': x, 'y': y}] if kind == 'touchStart' else []})
-        page.settle()
-        focused = chromium.evaluate('document.activeElement.id')
-        chromium.call('Input.insertText', {'text': 'Hi'})
-        page.settle()
-        results.check('touch: a tap focuses the keyboard field', '' if focused == 'keyboard' else
-                      'focus on %r' % focused)
-        results.check('touch: tap and on-screen keys', compare(
-            page.screen_rgb(), read_png_rgb(os.path.join(folder, 'touch.png'))))
-    finally:
-        chromium.close_page()
+    for name, emulated in (('phone', True), ('touch screen and mouse', False)):
+        chromium.open_page('about:blank')
+        try:
+            chromium.call('Emulation.setTouchEmulationEnabled', {'enabled': emulated,
+                                                                 'maxTouchPoints': 1})
+            chromium.call('Page.navigate', {'url': '%s/index.html' % base_url})
+            chromium.wait_for('typeof dialogkit == "object" && dialogkit.frames > 0',
+                              'the first frame')
+            page = Page(chromium)
+            page.settle()
+            x, y = page.point(100, 210)
+            for kind in ('touchStart', 'touchEnd'):
+                chromium.call('Input.dispatchTouchEvent', {
+                    'type': kind,
+                    'touchPoints': [{'x': x, 'y': y}] if kind == 'touchStart' else []})
+            page.settle()
+            focused = chromium.evaluate('document.activeElement.id')
+            chromium.call('Input.insertText', {'text': 'Hi'})
+            page.settle()
+            results.check('touch, %s: a tap focuses the keyboard field' % name,
+                          '' if focused == 'keyboard' else 'focus on %r' % focused)
+            results.check('touch, %s: tap and on-screen keys' % name, compare(
+                page.screen_rgb(), read_png_rgb(os.path.join(folder, 'touch.png'))))
+            if emulated:
+                chromium.call('Page.navigate', {'url': '%s/index.html?program=placeprompt' %
+                                                base_url})
+                chromium.wait_for('typeof dialogkit == "object" && dialogkit.frames > 0',
+                                  'the first frame')
+                page.settle()
+                focused = chromium.evaluate('document.activeElement.id')
+                results.check('touch, phone: a console read brings up the keyboard',
+                              '' if focused == 'keyboard' else 'focus on %r' % focused)
+        finally:
+            chromium.close_page()
 
 
 def interactive_trace(chromium, base_url, native_bin, scratch, results):
