@@ -35,10 +35,20 @@ void ResetGraphSettings();
 // the Count bytes is written. The compiler turns a memset of a length it
 // does not know into `rep stos`, which takes some ten nanoseconds to start:
 // longer than painting a short row.
+// WebAssembly without its SIMD has no 16-byte store, and there the compiler
+// writes a 16-byte vector a byte at a time: two words of 8 instead.
 inline void PaintRow(uint8_t* Pixel, size_t Count, uint8_t Colour) {
-    using Block = uint8_t __attribute__((vector_size(16)));
     if (Count >= 16) {
+#if defined(__wasm__) && !defined(__wasm_simd128__)
+        struct Block {
+            uint64_t Half[2];
+        };
+        const uint64_t Half = 0x0101010101010101ULL * Colour;
+        const Block Fill = {{Half, Half}};
+#else
+        using Block = uint8_t __attribute__((vector_size(16)));
         const Block Fill = Block{} + Colour; // Colour in every byte
+#endif
         uint8_t* const Last = Pixel + Count - 16;
         for (; Pixel < Last; Pixel += 16) std::memcpy(Pixel, &Fill, 16);
         std::memcpy(Last, &Fill, 16);
