@@ -8,6 +8,7 @@
 // one does not, 2 when the check itself cannot be made (a bad option, a
 // script that cannot be read or is malformed, a folder that cannot be
 // written).
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,7 @@ struct Options {
     bool Update = false;
     int Exit = 0;
     double Timeout = 60;
+    std::vector<std::string> Given; // the command line as given, for the update hint
 };
 
 [[noreturn]] void Refuse(const std::string& Message) {
@@ -68,6 +70,7 @@ bool Number(const std::string& Text, double Max, double& Value) {
 
 Options ReadOptions(int Argc, char** Argv) {
     Options O;
+    O.Given.assign(Argv, Argv + Argc);
     std::vector<std::string> Plain;
     for (int I = 1; I < Argc; ++I) {
         std::string Arg = Argv[I], Value;
@@ -124,18 +127,29 @@ struct Shot {
     std::string File, Name;
 };
 
-// A whole file's bytes in Text; false when it cannot be read.
-bool ReadText(const std::string& Path, std::string& Text) {
+// A whole file's bytes in Text; false when it cannot be read, with the
+// reason in Why (when given).
+bool ReadText(const std::string& Path, std::string& Text, std::string* Why = nullptr) {
+    std::error_code Ignored;
+    if (fs::is_directory(Path, Ignored)) {
+        if (Why) *Why = std::strerror(EISDIR); // a folder opens, and reads as empty
+        return false;
+    }
+    errno = 0;
     std::ifstream In(Path, std::ios::binary);
     std::stringstream Buffer;
-    Buffer << In.rdbuf();
+    if (In) Buffer << In.rdbuf();
+    const int Error = errno;
     Text = Buffer.str();
-    return static_cast<bool>(In);
+    if (In) return true;
+    if (Why) *Why = Error ? std::strerror(Error) : "a read failed";
+    return false;
 }
 
 // Reads and parses the script; its shots, each once, in order.
 std::vector<Shot> ReadScript(const Options& O, std::string& Text) {
-    if (!ReadText(O.Script, Text)) Refuse("cannot read the script " + O.Script);
+    std::string Why;
+    if (!ReadText(O.Script, Text, &Why)) Refuse("cannot read the script " + O.Script + ": " + Why);
     std::vector<ScriptCommand> Commands;
     std::string Error;
     if (!ParseScript(Text, O.Script, Commands, Error)) Refuse(Error);
@@ -176,6 +190,19 @@ std::string ShownErrors(const std::string& Path) {
 bool Exists(const fs::path& Path) {
     std::error_code Ignored;
     return fs::is_regular_file(Path, Ignored);
+}
+
+// A word as a POSIX shell reads it back: quoted when it holds anything but
+// letters, digits and a few plain marks.
+std::string ShellWord(const std::string& Word) {
+    const bool Plain =
+        !Word.empty() && Word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                "abcdefghijklmnopqrstuvwxyz"
+                                                "0123456789_-+=/.,:@%") == std::string::npos;
+    if (Plain) return Word;
+    std::string Quoted = "'";
+    for (char C : Word) Quoted += C == '\'' ? std::string("'\\''") : std::string(1, C);
+    return Quoted + "'";
 }
 
 // Copies a file, making the folders it goes into; false with Error.
@@ -359,9 +386,33 @@ class Check {
                 std::printf("    %s\n", Line.c_str());
         }
         if (Bad > 0) std::printf("pictures, outputs and trace of the run in %s\n", O.Out.c_str());
+        if (Taken())
+            std::printf("to take them as expected, look at them, then run: %s\n",
+                        UpdateCommand().c_str());
         std::printf("%zu passed, %zu failed\n", Cases.size() - Bad, Bad);
         std::fflush(stdout);
         RemoveIfEmpty(O.Out);
+    }
+
+    // Whether --update would take a picture of this run: one is new or
+    // differs, and the program ended as expected.
+    bool Taken() const {
+        if (Updating || !Cases.back().Passed) return false;
+        for (const CheckCase& C : Cases)
+            if (!C.Passed && (C.Result == "new" || C.Result.rfind("differs: ", 0) == 0))
+                return true;
+        return false;
+    }
+
+    // This check's own command line with --update, ready to paste.
+    std::string UpdateCommand() const {
+        std::string Line = ShellWord(O.Given[0]);
+        Line += " --update";
+        for (std::size_t I = 1; I < O.Given.size(); ++I) {
+            Line += ' ';
+            Line += ShellWord(O.Given[I]);
+        }
+        return Line;
     }
 
     // Removes the folder and those under it that hold nothing else.

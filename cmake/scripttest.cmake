@@ -7,8 +7,8 @@
 # Relative paths are taken from the current source folder. The pictures of
 # a mismatch, the program's outputs and its trace go to NAME/ in the current
 # binary folder, a JUnit report to NAME.xml beside it. To write the expected
-# pictures, run the check once with --update:
-#   ctest -R NAME -V    (shows the command line), then the same with --update
+# pictures: a test with new or changed pictures prints the command that
+# takes them (its own with --update; ctest --output-on-failure shows it).
 # Part of the dialogkit package (find_package(dialogkit)) and of its tree.
 function(dialogkit_add_script_test Name Target Script)
     cmake_parse_arguments(PARSE_ARGV 3 Arg "" "EXPECTED;EXIT_CODE" "")

@@ -24,6 +24,8 @@ printf 'type B\nshot sub/typed.png\nshot sub/typed.png\nkey Enter\n' > "$T/twice
 check "$Bin/placeprompt" "$T/s.script"
 [ "$Code" = 1 ] || fail "first run: exit code $Code, not 1"
 has "sub/typed: new"; has "end: new"; has "exit code: 0"; has "1 passed, 2 failed"
+# ... and it says how to take them, with its own command line.
+has "to take them as expected, look at them, then run: $Check --update $Bin/placeprompt $T/s.script"
 [ -f "$T/s-check/sub/typed.actual.png" ] || fail "no actual picture of a new shot"
 # --update writes them; then the same run passes and leaves no out folder.
 check --update "$Bin/placeprompt" "$T/s.script"
@@ -41,6 +43,7 @@ cp "$Source/examples/expected/demo/demo-0-start.png" "$T/expected/sub/typed.png"
 check --out "$T/o" --junit "$T/j.xml" "$Bin/placeprompt" "$T/s.script"
 [ "$Code" = 1 ] || fail "differs: exit code $Code"
 has "sub/typed: differs: "; has " pixels in ("; has "end: same"; has "2 passed, 1 failed"
+has "then run: $Check --update --out $T/o --junit $T/j.xml $Bin/placeprompt $T/s.script"
 for K in actual diff side; do [ -s "$T/o/sub/typed.$K.png" ] || fail "no typed.$K.png"; done
 [ -s "$T/o/run.trace.txt" ] || fail "no trace kept of a failed run"
 grep -q '<failure message="differs: ' "$T/j.xml" || fail "JUnit report lacks the failure"
@@ -55,6 +58,7 @@ printf 'type B\n' > "$T/short.script"
 check --expected "$T/expected" "$Bin/placeprompt" "$T/short.script"
 [ "$Code" = 1 ] || fail "wrong exit code passed"
 has "exit code: 100, expected 0"; has "standard error of "
+[[ "$Out" != *"to take them"* ]] || fail "an update offered for a run that ended wrongly"
 check --exit 100 --expected "$T/expected" "$Bin/placeprompt" "$T/short.script"
 [ "$Code" = 0 ] || fail "--exit 100: exit code $Code"
 
@@ -109,7 +113,8 @@ for Case in "--exit=300|$Bin/placeprompt|$T/s.script|not an exit code" \
             "--update|$Bin/placeprompt|$T/bad.script|bad.script:1: unknown command" \
             "--update|$Bin/placeprompt|$T/abs.script|abs.script:1: shot /tmp/x.png" \
             "--update|$Bin/placeprompt|$T/end.script|the end screenshot's name" \
-            "--update|$Bin/placeprompt|$T/missing.script|cannot read the script"; do
+            "--update|$Bin/placeprompt|$T/missing.script|cannot read the script $T/missing.script: No such file" \
+            "--update|$Bin/placeprompt|$T|cannot read the script $T: Is a directory"; do
     IFS='|' read -r Option Program Script Message <<< "$Case"
     check "$Option" "$Program" "$Script"
     [ "$Code" = 2 ] || fail "$Option $Script: exit code $Code, not 2"
