@@ -1,6 +1,7 @@
 // gallery.cpp - the pictures of docs/dialogs.md: every control kind of the
 // dialogs layer in each of its looks, drawn by the layer's own kind table
-// and recipes, beside a dialog with its close box at rest and held. Built
+// and recipes, beside a dialog with its close box at rest and held; and of
+// docs/program.md: text written as UTF-8 and as code page 437. Built
 // in the tree only (it reaches the layer's internals); its script test
 // compares the shot with docs/pictures/, so the manual never goes stale.
 #include <dialogkit/dialogkit.h>
@@ -107,6 +108,19 @@ void Choices() {
     Cell(Kind::Label, 4, 2, 140, 7, "Name:", Greyed);
     ShowPointer();
 }
+// The third picture, for docs/program.md: text from a UTF-8 literal and the
+// same text as code page 437 bytes, in the public calls a program makes.
+void Text() {
+    const int Box = OpenDialog(100, 150, 540, 310, "Text");
+    AddLabel(Box, 16, 36, "written as UTF-8 (as a source file holds it):");
+    AddLabel(Box, 16, 60, "Café, naïve");
+    AddButton(Box, 200, 54, 300, 79, "Zurück");
+    AddLabel(Box, 16, 96, "written as code page 437 bytes:");
+    AddLabel(Box, 16, 120, "Caf\x82, na\x8Bve");
+    AddButton(Box, 200, 114, 300, 139,
+              "Zur\x81"
+              "ck");
+}
 } // namespace
 
 static void Body() {
@@ -142,6 +156,9 @@ static void Body() {
     ReadKey(); // the script's shot, then a key
     CloseDialog(TopDialog());
     Choices();
+    ReadKey();
+    CloseDialog(TopDialog());
+    Text();
     ReadKey();
     CloseGraph();
 }
