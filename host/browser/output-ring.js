@@ -1,10 +1,10 @@
 // output-ring.js - the program's standard output under node, on its way from
-// the worker thread (node-worker.js, which puts) to the main thread
-// (runner.js, which writes it out) through shared memory. A console echo
-// flushes every keystroke, and a write from node costs several times the
-// native one: the main thread writes what has come together meanwhile, in
-// one write, while the program runs on. Nothing is lost at any end: the main
-// thread writes what is left once the worker has ended or been stopped.
+// the worker thread (node-worker.js, which puts) to a writer thread of its
+// own (started by runner.js) through shared memory. A console echo flushes
+// every keystroke, and a write from node costs several times the native
+// one: the writer writes what has come together, in one write, while the
+// program runs on. Nothing is lost at an end: the program's end waits until
+// all is written, and a stop from outside writes what is left.
 'use strict';
 const fs = require('fs');
 const { Worker } = require('worker_threads');
@@ -36,7 +36,7 @@ function put(ring, bytes) {
       Atomics.wait(control, Tail, tail);
       continue;
     }
-    const at = (head + done) % RingBytes;
+    const at = ((head + done) >>> 0) % RingBytes;
     const n = Math.min(free, bytes.length - done, RingBytes - at);
     store.set(bytes.subarray(done, done + n), at);
     done += n;
@@ -45,7 +45,7 @@ function put(ring, bytes) {
   }
 }
 
-// The worker's side: waits until the main thread has written everything
+// The worker's side: waits until the writer has written everything
 // (before a write of the worker's own to standard error, in order).
 function awaitWritten(ring) {
   for (;;) {
@@ -84,10 +84,13 @@ function writeChunk(ring, head, tail) {
   try {
     n = fs.writeSync(1, bytes, at, n);
   } catch (e) {
-    // A pipe set not to block, full: again. Standard output closed or
-    // failed: the program's output is lost, as natively, where the console
-    // ignores a failed write.
-    if (e.code === 'EAGAIN') n = 0;
+    // A pipe set not to block, full: again in a millisecond. Standard output
+    // closed or failed: the program's output is lost, as natively, where
+    // the console ignores a failed write.
+    if (e.code === 'EAGAIN') {
+      n = 0;
+      Atomics.wait(control, Ending, Atomics.load(control, Ending), 1);
+    }
   }
   Atomics.store(control, Tail, (tail + n) | 0);
   Atomics.notify(control, Tail);
