@@ -52,8 +52,8 @@ static bool WriteFile(const fs::path& Path, const std::string& Text) {
 
 // The child: its own process group (so a time-out ends all it started),
 // the run folder, its outputs to files, then the program.
-[[noreturn]] static void StartChild(const std::string& Program, const RunRequest& Request,
-                                    const RunResult& Result) {
+[[noreturn]] static void StartChild(const std::string& Program, const std::string& Hint,
+                                    const RunRequest& Request, const RunResult& Result) {
     setpgid(0, 0);
     const int In = open("/dev/null", O_RDONLY);
     const int Out = open(Result.Stdout.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -69,7 +69,8 @@ static bool WriteFile(const fs::path& Path, const std::string& Text) {
     execlp(Program.c_str(), Program.c_str(), static_cast<char*>(nullptr));
     const int Error = errno;
     // The parent tells a failed start by this line and code.
-    dprintf(2, "cannot start %s: %s\n", Program.c_str(), std::strerror(Error));
+    dprintf(2, "cannot start %s: %s%s\n", Program.c_str(), std::strerror(Error),
+            Error == ENOENT ? Hint.c_str() : "");
     _exit(127);
 }
 
@@ -123,12 +124,19 @@ bool RunHeadless(const RunRequest& Request, RunResult& Result, std::string& Erro
     // A path is taken from the folder the check was started in.
     std::string Program = Request.Program;
     if (Program.find('/') != std::string::npos) Program = fs::absolute(Program).string();
+    // A bare name is looked for on PATH, as the shell does; one that is only
+    // in the current folder gets a word on how to name it.
+    std::string Hint;
+    std::error_code Ignored;
+    if (Program.find('/') == std::string::npos && ProgramFolder(Program).empty() &&
+        fs::exists(Program, Ignored))
+        Hint = " (not on PATH; ./" + Program + " is the one in the current folder)";
     const pid_t Child = fork();
     if (Child < 0) {
         Result.StartError = std::string("fork: ") + std::strerror(errno);
         return true;
     }
-    if (Child == 0) StartChild(Program, Request, Result);
+    if (Child == 0) StartChild(Program, Hint, Request, Result);
     setpgid(Child, Child); // also here, so the group exists before any kill
     Result.Started = true;
     AwaitChild(Child, Request.TimeLimit, Result);

@@ -5,7 +5,7 @@
 #   check_test.sh BIN_DIR SOURCE_DIR (BIN_DIR: dialogkit-check, the programs)
 set -u
 Bin=$1 Source=$2
-Check=$Bin/dialogkit-check
+Check=$(cd "$Bin" && pwd)/dialogkit-check
 T=$(mktemp -d) || exit 1
 trap 'rm -rf "$T"' EXIT
 fail() { echo "FAIL: $*"; echo "$Out"; exit 1; }
@@ -92,6 +92,9 @@ has "exit code: 2, expected 0"; has "    DIALOGKIT_HEAP: no"
 check "$T/none" "$T/s.script"
 [ "$Code" = 1 ] || fail "a missing program: exit code $Code"
 has "exit code: 127, expected 0"
+# A bare name is looked for on PATH; one only in the current folder is named.
+Out=$(cd "$T" && "$Check" refuse "$T/s.script" 2>&1)
+has "cannot start refuse: No such file or directory (not on PATH; ./refuse is the one in the current folder)"
 
 # The picture and the line of docs/scripts.md, made by the real check: the
 # walk by captions against pictures where the typed field is the one typing.
