@@ -2,8 +2,8 @@
 """layout_checks.py - the page test's checks of the page around the program:
 the still before the program paints and while its start-up is held up, a
 one-shot screenshot and virtual time, the page's text and favicon, and every
-screen column and row k device pixels at device pixel ratios 1 to 3 and in
-fullscreen."""
+screen column and row k device pixels at device pixel ratios 1 to 3, fitted
+again when the ratio or the window changes, and in fullscreen."""
 import base64
 import os
 import subprocess
@@ -236,6 +236,28 @@ def ratios(chromium_path, base_url, scratch, results):
                           (ratio, k, k), problems)
         finally:
             c.close()
+
+
+def refit(chromium_path, base_url, scratch, results):
+    """The canvas is fitted again when the ratio changes (the window moved
+    to another monitor) and when the window grows."""
+    c = Chromium(chromium_path, os.path.join(scratch, 'profile-refit'), window='800,700')
+    try:
+        c.open_page('%s/index.html?program=dialogdemo' % base_url)
+        c.wait_for('typeof dialogkit == "object" && dialogkit.frames > 0', 'the first frame')
+        Page(c).settle()
+        for what, width, height, ratio, k in (('ratio 1 to 2', 800, 700, 2, 2),
+                                              ('window grown', 1400, 1100, 1, 2)):
+            c.call('Emulation.setDeviceMetricsOverride', {
+                'width': width, 'height': height, 'deviceScaleFactor': ratio, 'mobile': False})
+            c.wait_for('devicePixelRatio === %d && innerWidth === %d && new Promise((done) => '
+                       'requestAnimationFrame(() => requestAnimationFrame(() => done(true))))'
+                       % (ratio, width), what)
+            problems, got = strip_problems(c)
+            results.check('fitted again, %s: k = %d' % (what, k), problems if got == k else
+                          'k = %d' % got)
+    finally:
+        c.close()
 
 
 def host_key(c, key, code, vk, modifiers=0):

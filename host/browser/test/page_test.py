@@ -23,7 +23,7 @@ import sys
 import tempfile
 import threading
 
-from layout_checks import first_screen, fullscreen, one_shot, page_text, ratios
+from layout_checks import first_screen, fullscreen, one_shot, page_text, ratios, refit
 from pagekit import (HERE, SOURCE, Chromium, Failures, Page, QuietHandler, native_run,
                      parse_script)
 from pictures import compare, read_png_rgb
@@ -109,6 +109,7 @@ def main():
     try:
         one_shot(args.chromium, base_url, scratch, results)
         ratios(args.chromium, base_url, scratch, results)
+        refit(args.chromium, base_url, scratch, results)
         fullscreen(args.chromium, base_url, scratch, results)
     finally:
         server.shutdown()
