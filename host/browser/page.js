@@ -122,9 +122,9 @@
   // placed where its edges fall on device pixels, so every screen column
   // and row is exactly k device pixels.
   const BarRoom = 48;
-  let scaleNoted = false;
+  let scaleNoted = false, laidOutRatio = 0;
   function layout() {
-    const ratio = window.devicePixelRatio || 1;
+    const ratio = laidOutRatio = window.devicePixelRatio || 1;
     const full = document.fullscreenElement === stage;
     const width = full ? screen.width : document.documentElement.clientWidth;
     const height = full ? screen.height : Math.max(240, window.innerHeight - BarRoom);
@@ -370,6 +370,10 @@
   const clock = new Worker(URL.createObjectURL(new Blob(
     [`setInterval(() => postMessage(0), ${ClockTickMs});`], { type: 'text/javascript' })));
   clock.onmessage = () => {
+    // A ratio change that the media query's event did not fit the canvas
+    // to (once in some 20 changes under load in chromium): fitted again at
+    // the next tick all the same.
+    if ((window.devicePixelRatio || 1) !== laidOutRatio) onRatio();
     if (ticksSinceFrame >= 0) ticksSinceFrame++;
     if (!state.running || state.idle) return silentTicks = 0, undefined;
     if (++silentTicks < BusyAfterTicks || state.busy) return;

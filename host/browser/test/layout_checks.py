@@ -250,12 +250,16 @@ def refit(chromium_path, base_url, scratch, results):
                                               ('window grown', 1400, 1100, 1, 2)):
             c.call('Emulation.setDeviceMetricsOverride', {
                 'width': width, 'height': height, 'deviceScaleFactor': ratio, 'mobile': False})
-            c.wait_for('devicePixelRatio === %d && innerWidth === %d && new Promise((done) => '
-                       'requestAnimationFrame(() => requestAnimationFrame(() => done(true))))'
-                       % (ratio, width), what)
-            problems, got = strip_problems(c)
-            results.check('fitted again, %s: k = %d' % (what, k), problems if got == k else
-                          'k = %d' % got)
+            try:
+                c.wait_for('devicePixelRatio === %d && innerWidth === %d && dialogkit.scale === %d'
+                           ' && new Promise((done) => requestAnimationFrame(() => '
+                           'requestAnimationFrame(() => done(true))))' % (ratio, width, k), what,
+                           limit=5)
+                problems = strip_problems(c)[0]
+            except AssertionError:
+                problems = 'still k = %d at ratio %s' % (c.evaluate('dialogkit.scale'),
+                                                        c.evaluate('devicePixelRatio'))
+            results.check('fitted again, %s: k = %d' % (what, k), problems)
     finally:
         c.close()
 
