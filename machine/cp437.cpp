@@ -53,6 +53,16 @@ std::string Cp437TextToUtf8(std::string_view Text) {
     return Out;
 }
 
+std::string Utf8TextToCp437(std::string_view Text) {
+    std::string Out;
+    for (std::size_t Pos = 0; Pos < Text.size();) {
+        uint32_t CodePoint = 0;
+        const int Code = DecodeUtf8(Text, Pos, CodePoint) ? UnicodeToCp437(CodePoint) : -1;
+        Out += Code < 0 ? '?' : static_cast<char>(Code);
+    }
+    return Out;
+}
+
 bool DecodeUtf8(const std::string_view& Text, std::size_t& Pos, uint32_t& CodePoint) {
     const auto Byte = [&](std::size_t I) { return static_cast<uint8_t>(Text[I]); };
     uint8_t Lead = Byte(Pos);

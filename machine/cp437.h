@@ -5,15 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "dialogkit/codepage.h"
+
 namespace dialogkit {
 // The code page 437 byte for a Unicode character, or -1 when it has none.
 // Characters below 128 map to themselves.
 int UnicodeToCp437(uint32_t CodePoint);
 
 // The UTF-8 form of a code page 437 byte (bytes below 128 as they are).
+// Whole texts, both ways: Cp437TextToUtf8 and Utf8TextToCp437
+// (dialogkit/codepage.h, public).
 std::string Cp437ToUtf8(uint8_t Code);
-// The same for a text of code page 437 bytes (a caption, a console line).
-std::string Cp437TextToUtf8(std::string_view Text);
 
 // A and B hold the same ASCII letters, letter case aside.
 bool SameLetters(std::string_view A, std::string_view B);

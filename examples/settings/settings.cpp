@@ -43,7 +43,8 @@ static void Body() {
                               "\nGrid: " + (IsChecked(Grid) ? "shown" : "hidden") +
                               "\nIcons: " + (IsChecked(Small) ? "small" : "large") +
                               "\nColour: " + ListItemText(Colours, ListSelection(Colours));
-    std::printf("saved\n%s\n", Saved.c_str());
+    // The fields hold code page 437, as the screen does; the terminal takes UTF-8.
+    std::printf("saved\n%s\n", dialogkit::Cp437TextToUtf8(Saved).c_str());
     MessageBox("Saved", Saved, "Okay");
     CloseDialog(Box);
 }

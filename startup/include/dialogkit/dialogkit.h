@@ -10,6 +10,7 @@
 
 #include <dialogkit/version.h>
 
+#include <dialogkit/codepage.h>
 #include <dialogkit/dialogs.h>
 #include <dialogkit/exitcodes.h>
 #include <dialogkit/graph.h>
