@@ -25,6 +25,13 @@ function noPage() {
 
 let watch = null;
 
+// A wait for the host (a read of standard input, a write to a full standard
+// output) is no spin: the watch leaves it alone for as long as it lasts, as
+// the native watchdog leaves a machine call that waits.
+function waiting(on) {
+  if (watch) Atomics.store(watch, layout.Watch.Waiting, on ? 1 : 0);
+}
+
 globalThis.dkHost = {
   pageAttached: false,
   settings,
@@ -35,44 +42,46 @@ globalThis.dkHost = {
     workerData.port.postMessage(where);
   },
   // Standard output goes through the output ring (runner.js's writer thread
-  // writes it out), standard error after it, so the two keep their order. A flush of the C
-  // library's stream writes its buffer and then the empty rest (two writes
-  // where the native library makes one): the empty one is no write. A read
-  // of standard input may block for as long as the user likes: the watch
-  // leaves such a wait alone, as the native watchdog does.
+  // writes it out), standard error after it, so the two keep their order; a
+  // full ring waits as a full pipe does. A flush of the C library's stream
+  // writes its buffer and then the empty rest (two writes where the native
+  // library makes one): the empty one is no write. A read of standard input
+  // may block for as long as the user likes: the watch leaves such a wait
+  // alone, as the native watchdog does.
   wrapFs(FS) {
     const write = FS.write;
     FS.write = function (stream, buffer, offset, length, position) {
       if (length === 0) return 0;
       if (stream.nfd === 1 && position === undefined) {
-        outputRing.put(output, new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length));
+        outputRing.put(output, new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length),
+                       waiting);
         return length;
       }
-      if (stream.nfd === 2) outputRing.awaitWritten(output);
+      if (stream.nfd === 2) outputRing.awaitWritten(output, waiting);
       return write.apply(this, arguments);
     };
     // The run's end closes the process's own standard output: not before
     // everything put has been written.
     const close = FS.close;
     FS.close = function (stream) {
-      if (stream.nfd === 1) outputRing.awaitWritten(output);
+      if (stream.nfd === 1) outputRing.awaitWritten(output, waiting);
       return close.apply(this, arguments);
     };
     const read = FS.read;
     FS.read = function (stream) {
-      if (stream.fd !== 0 || !watch) return read.apply(this, arguments);
-      Atomics.store(watch, layout.Watch.Waiting, 1);
+      if (stream.fd !== 0) return read.apply(this, arguments);
+      waiting(true);
       try {
         return read.apply(this, arguments);
       } finally {
-        Atomics.store(watch, layout.Watch.Waiting, 0);
+        waiting(false);
       }
     };
   },
   consoleLine() {},
   writePng: png.writeFileNode,
   message(text) {
-    outputRing.awaitWritten(output);
+    outputRing.awaitWritten(output, waiting);
     fs.writeSync(2, text);
   },
   quit(status) {

@@ -24,8 +24,9 @@ function views(shared) {
 }
 
 // The worker's side: Bytes (a Uint8Array) into the ring, waiting while it is
-// full, as a write to a full pipe waits.
-function put(ring, bytes) {
+// full, as a write to a full pipe waits. Waiting(true) before such a wait
+// and Waiting(false) after it tell the watch (it may last for good).
+function put(ring, bytes, waiting) {
   const { control, bytes: store } = ring;
   const head = Atomics.load(control, Head);
   let done = 0;
@@ -33,7 +34,9 @@ function put(ring, bytes) {
     const tail = Atomics.load(control, Tail);
     const free = RingBytes - ((head + done - tail) >>> 0);
     if (free === 0) {
+      waiting(true);
       Atomics.wait(control, Tail, tail);
+      waiting(false);
       continue;
     }
     const at = ((head + done) >>> 0) % RingBytes;
@@ -46,12 +49,15 @@ function put(ring, bytes) {
 }
 
 // The worker's side: waits until the writer has written everything
-// (before a write of the worker's own to standard error, in order).
-function awaitWritten(ring) {
+// (before a write of the worker's own to standard error, in order), telling
+// Waiting as put does.
+function awaitWritten(ring, waiting) {
   for (;;) {
     const tail = Atomics.load(ring.control, Tail);
     if (tail === Atomics.load(ring.control, Head)) return;
+    waiting(true);
     Atomics.wait(ring.control, Tail, tail);
+    waiting(false);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -162,12 +163,19 @@ RunResult RunBuilt(const RunPlan& Plan) {
     char* Argv[] = {const_cast<char*>(Exe.c_str()), nullptr};
     const std::string OutPath = (Folder / "stdout.txt").string();
     const std::string ErrPath = (Folder / "stderr.txt").string();
+    int Pipe[2] = {-1, -1};
+    if (Plan.StdoutPipeBytes > 0 &&
+        (pipe2(Pipe, O_CLOEXEC) != 0 || fcntl(Pipe[1], F_SETPIPE_SZ, Plan.StdoutPipeBytes) < 0)) {
+        ADD_FAILURE() << "no pipe of " << Plan.StdoutPipeBytes << " bytes: " << strerror(errno);
+        return Result;
+    }
 
     pid_t Child = fork();
     if (Child == 0) {
         // Only async-signal-safe calls from here to exec.
         int In = open(StdinPath.c_str(), O_RDONLY);
-        int Out = open(OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int Out =
+            Pipe[1] >= 0 ? Pipe[1] : open(OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int Err = open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (In < 0 || Out < 0 || Err < 0 || chdir(Folder.c_str()) != 0) _exit(126);
         dup2(In, 0);
@@ -176,8 +184,10 @@ RunResult RunBuilt(const RunPlan& Plan) {
         execve(Exe.c_str(), Argv, EnvPtrs.data());
         _exit(127);
     }
+    if (Pipe[1] >= 0) close(Pipe[1]);
     if (Child < 0) {
         ADD_FAILURE() << "fork failed";
+        if (Pipe[0] >= 0) close(Pipe[0]);
         return Result;
     }
     int Status = 0;
@@ -191,8 +201,9 @@ RunResult RunBuilt(const RunPlan& Plan) {
             const std::string Trace = ReadWholeFile(Folder / "trace.txt");
             if (!GraphicsOn && FindLine(SplitLines(Trace), "graphics on") != std::string::npos)
                 GraphicsOn = Now;
-            if (GraphicsOn ? Now - *GraphicsOn > std::chrono::milliseconds(300)
-                           : Trace.empty() && Now - Start > std::chrono::seconds(1)) {
+            const std::chrono::milliseconds Later(Plan.StopLaterMs);
+            if (GraphicsOn ? Now - *GraphicsOn > std::chrono::milliseconds(300) + Later
+                           : Trace.empty() && Now - Start > std::chrono::seconds(1) + Later) {
                 kill(Child, Plan.StopSignal);
                 Signalled = true;
             }
@@ -207,7 +218,17 @@ RunResult RunBuilt(const RunPlan& Plan) {
     }
     if (WIFEXITED(Status)) Result.ExitCode = WEXITSTATUS(Status);
 
-    Result.Stdout = ReadWholeFile(OutPath);
+    if (Pipe[0] >= 0) {
+        // The program has ended: what the pipe holds, without waiting for
+        // a writer it may have left behind.
+        fcntl(Pipe[0], F_SETFL, O_NONBLOCK);
+        char Chunk[4096];
+        for (ssize_t N; (N = read(Pipe[0], Chunk, sizeof Chunk)) > 0;)
+            Result.Stdout.append(Chunk, N);
+        close(Pipe[0]);
+    } else {
+        Result.Stdout = ReadWholeFile(OutPath);
+    }
     Result.Stderr = ReadWholeFile(ErrPath);
     Result.Trace = SplitLines(ReadWholeFile(Folder / "trace.txt"));
     if (Plan.EndShot) Result.EndShot = ReadPicture((Folder / "end.png").string());

@@ -41,6 +41,11 @@ struct RunPlan {
     // screen (0: none): 300 ms after the trace shows graphics on where it is
     // written line by line (the browser build's), else 1 s after the start.
     int StopSignal = 0;
+    int StopLaterMs = 0; // added to that wait
+    // Above 0: standard output is a pipe of this many bytes (at least a
+    // page) that nobody reads while the program runs, so a write to it
+    // waits once it is full; Stdout is what it holds at the end.
+    int StdoutPipeBytes = 0;
 };
 
 struct RunResult {

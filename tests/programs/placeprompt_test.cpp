@@ -1,9 +1,11 @@
 // placeprompt_test.cpp - the placement prompt program, run headless.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
+#include "dialogkit/toolkit.h"
 #include "tests/programs/harness.h"
 #include "tests/programs/pictures.h"
-#include "dialogkit/toolkit.h"
 
 // The internals the tests reach live in namespace dialogkit.
 using namespace dialogkit;
@@ -182,6 +184,28 @@ TEST(PlacePrompt, MouseCallsWithAndWithoutDriver) {
     EXPECT_EQ(MouseCalls(Without.Trace), std::vector<int>{0});
     ASSERT_TRUE(Without.EndShot);
     EXPECT_EQ(ComparePictures(*Without.EndShot, PromptScreen()), "");
+}
+
+// Standard output a pipe nobody reads: the echo of a long input (a typed
+// character and its rubout, 4 bytes for 2) soon fills it, and the program
+// waits in its write, as long as it takes; that is no spin, so the run goes
+// on until a stop signal ends it. What reached the pipe is the echo's
+// start, in order (the node build's output ring keeps what did not fit).
+TEST(PlacePrompt, WaitsForAFullStandardOutputUntilAStopSignal) {
+    constexpr int Pairs = 100000;
+    std::string Typed, Echo;
+    for (int I = 0; I < Pairs; I++) Typed += "a\b", Echo += "a\b \b";
+    RunPlan Plan = Prompt("");
+    Plan.Stdin = Typed;
+    Plan.StdoutPipeBytes = 4096;
+    Plan.StopSignal = SIGTERM;
+    Plan.StopLaterMs = 2500; // beyond the spin watch's 2 s
+    RunResult R = RunBuilt(Plan);
+    EXPECT_EQ(R.ExitCode, 255) << R.Stderr;
+    EXPECT_EQ(R.Stderr.find("input ended"), std::string::npos) << R.Stderr;
+    EXPECT_GE(R.Stdout.size(), 4096u);
+    EXPECT_LT(R.Stdout.size(), Echo.size());
+    EXPECT_EQ(Echo.compare(0, R.Stdout.size(), R.Stdout), 0) << "not the echo's start";
 }
 
 } // namespace
