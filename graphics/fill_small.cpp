@@ -25,12 +25,12 @@ bool FillSmallArea(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y
     // A pixel to fill from, and the run it was found from: columns PL..PR
     // of the row Dir before it (Dir 0 for the first seed).
     struct Seed {
-        int16_t X, Y, PL, PR, Dir;
+        int X, Y, PL, PR, Dir;
     };
     Run Runs[SmallAreaRuns];
     Seed Seeds[SmallAreaSeeds];
     int RunCount = 0, Top = 0;
-    Seeds[Top++] = Seed{static_cast<int16_t>(X), static_cast<int16_t>(Y), 0, -1, 0};
+    Seeds[Top++] = Seed{X, Y, 0, -1, 0};
     // A seed for each run of row Ny that meets columns A..B, found from the
     // run L..R of row Sy; false when the stack is full.
     auto Look = [&](int Ny, int A, int B, int L, int R, int Sy) {
@@ -38,21 +38,23 @@ bool FillSmallArea(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y
         for (int i = A; i <= B; ++i) {
             if (Next[i] == Border) continue;
             if (Top == SmallAreaSeeds) return false;
-            Seeds[Top++] =
-                Seed{static_cast<int16_t>(i), static_cast<int16_t>(Ny), static_cast<int16_t>(L),
-                     static_cast<int16_t>(R), static_cast<int16_t>(Ny - Sy)};
+            Seeds[Top++] = Seed{i, Ny, L, R, Ny - Sy};
             while (i < B && Next[i + 1] != Border) ++i;
         }
         return true;
     };
     while (Top > 0) {
         const Seed S = Seeds[--Top];
-        bool Done = false;
-        for (int i = 0; i < RunCount; ++i)
-            Done |= Runs[i].Y == S.Y && Runs[i].L <= S.X && S.X <= Runs[i].R;
-        if (Done) continue;
-        if (RunCount == SmallAreaRuns) return false;
+        // Every pixel painted here has the fill colour: only a seed of that
+        // colour may lie in a run already painted.
         uint8_t* Row = Pixels + S.Y * ScreenWidth;
+        if (Row[S.X] == Colour) {
+            bool Done = false;
+            for (int i = 0; i < RunCount; ++i)
+                Done |= Runs[i].Y == S.Y && Runs[i].L <= S.X && S.X <= Runs[i].R;
+            if (Done) continue;
+        }
+        if (RunCount == SmallAreaRuns) return false;
         int L = S.X, R = S.X;
         while (L > 0 && Row[L - 1] != Border) --L;
         while (R < ScreenWidth - 1 && Row[R + 1] != Border) ++R;
