@@ -77,19 +77,21 @@ function beat(idle) {
 // the worker keeps it packed (its repeated lines to a fraction of a
 // percent) and the page unpacks it for the download.
 const PackedDevice = 64;  // a major number the runtime leaves free
+// A browser without gzip streams (older ones) keeps none of it: the page
+// could not unpack it either.
 function packedFile(FS, path, minor) {
-  const gzip = new CompressionStream('gzip');
-  const writer = gzip.writable.getWriter();
-  const blob = new Response(gzip.readable).blob();
+  const gzip = typeof CompressionStream === 'function' ? new CompressionStream('gzip') : null;
+  const writer = gzip && gzip.writable.getWriter();
+  const blob = gzip && new Response(gzip.readable).blob();
   const dev = FS.makedev(PackedDevice, minor);
   FS.registerDevice(dev, {
     write(stream, buffer, offset, length) {
-      writer.write(buffer.slice(offset, offset + length));
+      if (writer) writer.write(buffer.slice(offset, offset + length));
       return length;
     },
   });
   FS.mkdev(path, dev);
-  return () => writer.close().then(() => blob);
+  return () => writer ? writer.close().then(() => blob) : Promise.resolve(null);
 }
 
 function readOutput(name) {
@@ -186,9 +188,10 @@ self.dkHost = {
     const out = {};
     for (const name of outputs) out[name] = readOutput(name);
     const names = Object.keys(packed);
-    Promise.all(names.map((name) => packed[name]())).then((blobs) => {
+    // The end is posted whatever becomes of the packed files.
+    Promise.all(names.map((name) => packed[name]().catch(() => null))).then((blobs) => {
       const gz = {};
-      names.forEach((name, i) => { gz[name] = blobs[i]; });
+      names.forEach((name, i) => { if (blobs[i]) gz[name] = blobs[i]; });
       post({ type: 'exit', code: status, files: out, packed: gz });
     });
     throw toThrow;
