@@ -4,16 +4,19 @@
 // every keystroke, and a write from node costs several times the native
 // one: the writer writes what has come together, in one write, while the
 // program runs on. Nothing is lost at an end: the program's end waits until
-// all is written, and a stop from outside writes what is left.
+// all is written, and a stop from outside lets the writer write what is
+// left, for as long as the native stop gives a write that waits.
 'use strict';
 const fs = require('fs');
 const { Worker } = require('worker_threads');
 
-// Bytes put and written so far (mod 2^32); the run has ended; who writes
-// (0 none, 1 the writer thread, 2 a stop).
-const Head = 0, Tail = 1, Ending = 2, Lock = 3;
+// Bytes put and written so far (mod 2^32); the run has ended.
+const Head = 0, Tail = 1, Ending = 2;
 const RingBytes = 1 << 16;
 const GatherMs = 1;
+// How long a stop waits for the rest to be written: a reader that has
+// stopped reading holds it no longer (the native stop path's last resort).
+const StopWriteMs = 500;
 
 function create() {
   return new SharedArrayBuffer(16 + RingBytes);
@@ -62,23 +65,20 @@ function awaitWritten(ring, waiting) {
 }
 
 // The writer thread's loop (started by follow): writes what the worker puts,
-// until the run ends with everything written, or a stop takes over.
+// until the run ends with everything written (or the process ends).
 // Woken by new output, it lets more come together for a moment (unless the
 // run ends): a console echo a keystroke at a time then costs a write per
 // millisecond, not per keystroke, on one processor too.
 function writeOut(ring) {
   const { control } = ring;
   for (;;) {
-    if (Atomics.compareExchange(control, Lock, 0, 1) !== 0) return; // a stop took over
     const head = Atomics.load(control, Head), tail = Atomics.load(control, Tail);
     if (head === tail) {
-      Atomics.store(control, Lock, 0);
       if (Atomics.load(control, Ending)) return;
       if (Atomics.wait(control, Head, head, 50) === 'ok') Atomics.wait(control, Ending, 0, GatherMs);
       continue;
     }
     writeChunk(ring, head, tail);
-    Atomics.store(control, Lock, 0);
   }
 }
 
@@ -104,9 +104,11 @@ function writeChunk(ring, head, tail) {
 
 // The main thread's side: a writer thread for the ring. finish(): the
 // program has ended; resolves once everything is written (however long
-// that takes, as a native end's flush). stop(): a stop from outside writes
-// what is left now, unless the writer is in the middle of a write (which
-// may never end: the native stop path leaves such a write alone too).
+// that takes, as a native end's flush). stop(): a stop from outside, the
+// program already stopped; returns once the writer has written what is
+// left, or after StopWriteMs (a write to a reader that has stopped reading
+// waits for good: the writer thread waits in it, never the main thread, so
+// a stop always ends).
 function follow(ring, shared) {
   const writer = new Worker(`require(${JSON.stringify(__filename)}).writeOut(` +
                             `require(${JSON.stringify(__filename)}).views(` +
@@ -120,12 +122,15 @@ function follow(ring, shared) {
       return ended;
     },
     stop() {
-      Atomics.store(ring.control, Ending, 1);
-      if (Atomics.compareExchange(ring.control, Lock, 0, 2) !== 0) return;
+      const { control } = ring;
+      Atomics.store(control, Ending, 1);
+      Atomics.notify(control, Ending);
+      Atomics.notify(control, Head);
+      const until = Date.now() + StopWriteMs;
       for (;;) {
-        const head = Atomics.load(ring.control, Head), tail = Atomics.load(ring.control, Tail);
-        if (head === tail) return;
-        writeChunk(ring, head, tail);
+        const tail = Atomics.load(control, Tail), left = until - Date.now();
+        if (tail === Atomics.load(control, Head) || left <= 0) return;
+        Atomics.wait(control, Tail, tail, left);
       }
     },
   };
