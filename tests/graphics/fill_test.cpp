@@ -518,7 +518,8 @@ TEST_P(FillScanTest, FillsFromClearRowsMatchTheReference) {
 // each level, against a plain count: rows free of border pixels, all of
 // them, runs of every length from one pixel to a screen row, at both ends
 // of the row and across the vector blocks, counted up to a few limits (a
-// count that reaches its limit may stop anywhere past it).
+// count that reaches its limit may stop anywhere past it, but never counts
+// more runs than the row holds).
 class RowRunsTest : public GraphLevelTest<SimdLevel> {};
 
 TEST_P(RowRunsTest, BorderRunsMatchAPlainCount) {
@@ -537,7 +538,7 @@ TEST_P(RowRunsTest, BorderRunsMatchAPlainCount) {
         for (int X = 0; X < ScreenWidth; ++X) Runs += Row[X] == 7 && (X == 0 || Row[X - 1] != 7);
         for (int Enough : {1, 3, 16, ScreenWidth}) {
             const int Counted = RowBorderRuns(Row, 7, Enough);
-            ASSERT_TRUE(Runs < Enough ? Counted == Runs : Counted >= Enough)
+            ASSERT_TRUE(Runs < Enough ? Counted == Runs : Enough <= Counted && Counted <= Runs)
                 << "row " << n << " (" << Percent << "% border): " << Counted << " of " << Runs
                 << " runs, counted up to " << Enough;
         }
