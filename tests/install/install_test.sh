@@ -2,7 +2,8 @@
 # The installed package, as a user of it sees it: install to a temporary
 # prefix, move the prefix, build examples/okaydialog with find_package and
 # with pkg-config, run both from an empty folder headless with its script,
-# and check what they print, their exit code and their screenshot.
+# and check what they print, their exit code and their screenshot; and the
+# tree as a subproject, with the settings example's script test.
 #   install_test.sh BUILD_DIR SOURCE_DIR CXX [sanitized]
 set -u
 Build=$1 Source=$2 Cxx=$3
@@ -75,6 +76,24 @@ package_build settings "$Source/examples/settings"
     grep -q "settings_script .*Passed" "$T/settings-ctest.log" ||
     { cat "$T/settings-ctest.log"; fail "settings_script"; }
 echo "settings: ok"
+# As a subproject (add_subdirectory), the same program and script test: it
+# finds the driver file in dialogkit's build folder, from any folder.
+mkdir -p "$T/sub"
+cat > "$T/sub/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.25)
+project(sub CXX)
+add_subdirectory("$Source" dialogkit)
+add_executable(settings "$Source/examples/settings/settings.cpp")
+target_link_libraries(settings PRIVATE dialogkit::dialogkit)
+enable_testing()
+dialogkit_add_script_test(settings_script settings "$Source/examples/settings/settings.script")
+CMAKE
+cmake -S "$T/sub" -B "$T/sub/b" -DCMAKE_CXX_COMPILER="$Cxx" -DCMAKE_BUILD_TYPE=Release \
+      > "$T/sub.log" 2>&1 && cmake --build "$T/sub/b" -j 4 --target settings dialogkit_check \
+      >> "$T/sub.log" 2>&1 || { cat "$T/sub.log"; fail "subproject: build"; }
+(cd "$T/sub/b" && ctest --output-on-failure > "$T/sub-ctest.log" 2>&1) ||
+    { cat "$T/sub-ctest.log"; fail "subproject: settings_script"; }
+echo "subproject: ok"
 # A version the package is not compatible with is refused.
 mkdir -p "$T/v"
 printf 'cmake_minimum_required(VERSION 3.25)\nproject(v CXX)\nfind_package(dialogkit 9.0 REQUIRED)\n' > "$T/v/CMakeLists.txt"
