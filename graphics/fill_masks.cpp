@@ -113,10 +113,29 @@ __attribute__((target("avx2,popcnt"))) static int CountBitsAvx2(uint64_t X) {
 #endif
 
 // ---- painting the pixels of a word's bits, by processor level ----
-// Plain: eight pixels a step where any of them is painted, each bit of the
-// step spread to its byte (the same multiply the other way), and the eight
-// bytes written with the painted ones blended in.
+// Portable: 16 pixels a step where any of them is painted by the base SSE2
+// of x86-64 (each bit of the step compared in its byte, and the block
+// written with the painted bytes blended in); elsewhere eight pixels a
+// step, each bit spread to its byte by the multiply the other way.
 static inline void PaintWordPlain(uint8_t* Pixels, uint64_t Bits, uint8_t Colour) {
+#if defined(__SSE2__)
+    const __m128i Bit = _mm_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+    const __m128i Paint = _mm_set1_epi8(static_cast<char>(Colour));
+    while (Bits != 0) {
+        const int Shift = __builtin_ctzll(Bits) & ~15;
+        const uint64_t Part = Bits >> Shift;
+        Bits &= ~(uint64_t{0xFFFF} << Shift);
+        const __m128i Mine =
+            _mm_and_si128(_mm_unpacklo_epi64(_mm_set1_epi8(static_cast<char>(Part)),
+                                             _mm_set1_epi8(static_cast<char>(Part >> 8))),
+                          Bit);
+        const __m128i Mask = _mm_cmpeq_epi8(Mine, Bit);
+        __m128i* Block = reinterpret_cast<__m128i*>(Pixels + Shift);
+        const __m128i Old = _mm_loadu_si128(Block);
+        _mm_storeu_si128(Block,
+                         _mm_or_si128(_mm_andnot_si128(Mask, Old), _mm_and_si128(Mask, Paint)));
+    }
+#else
     const uint64_t Paint = 0x0101010101010101ULL * Colour;
     while (Bits != 0) {
         const int Shift = __builtin_ctzll(Bits) & ~7;
@@ -132,6 +151,7 @@ static inline void PaintWordPlain(uint8_t* Pixels, uint64_t Bits, uint8_t Colour
         Word = (Word & ~Mask) | (Paint & Mask);
         std::memcpy(Pixels + Shift, &Word, 8);
     }
+#endif
 }
 
 #if defined(__x86_64__)
