@@ -12,8 +12,10 @@ const path = require('path');
 const png = require('./png.js');
 const layout = require('./watch-layout.js');
 const outputRing = require('./output-ring.js');
+const inputRing = require('./input-ring.js');
 
 const output = outputRing.views(workerData.output);
+const input = inputRing.views(workerData.input);
 
 const settings = {};
 for (const name of Object.keys(process.env))
@@ -45,9 +47,10 @@ globalThis.dkHost = {
   // writes it out), standard error after it, so the two keep their order; a
   // full ring waits as a full pipe does. A flush of the C library's stream
   // writes its buffer and then the empty rest (two writes where the native
-  // library makes one): the empty one is no write. A read of standard input
-  // may block for as long as the user likes: the watch leaves such a wait
-  // alone, as the native watchdog does.
+  // library makes one): the empty one is no write. Standard input comes
+  // through the input ring (runner.js reads it); a read may wait for as
+  // long as the user likes: the watch leaves such a wait alone, as the
+  // native watchdog does.
   wrapFs(FS) {
     const write = FS.write;
     FS.write = function (stream, buffer, offset, length, position) {
@@ -68,14 +71,10 @@ globalThis.dkHost = {
       return close.apply(this, arguments);
     };
     const read = FS.read;
-    FS.read = function (stream) {
+    FS.read = function (stream, buffer, offset, length) {
       if (stream.fd !== 0) return read.apply(this, arguments);
-      waiting(true);
-      try {
-        return read.apply(this, arguments);
-      } finally {
-        waiting(false);
-      }
+      return inputRing.take(input, new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length),
+                            waiting);
     };
   },
   consoleLine() {},

@@ -18,6 +18,7 @@ const path = require('path');
 const png = require('./png.js');
 const layout = require('./watch-layout.js');
 const outputRing = require('./output-ring.js');
+const inputRing = require('./input-ring.js');
 const { Watch } = layout;
 
 const SpinLimitMs = 2000;
@@ -27,9 +28,11 @@ module.exports = function run(program) {
   // The program tells where its counts and screen lie once, before main;
   // the message is taken here when needed, so a stop never misses it.
   const { port1, port2 } = new MessageChannel();
-  const output = outputRing.create();
+  const output = outputRing.create(), input = inputRing.create();
   const worker = new Worker(path.join(__dirname, 'node-worker.js'),
-                            { workerData: { program, port: port2, output }, transferList: [port2] });
+                            { workerData: { program, port: port2, output, input },
+                              transferList: [port2] });
+  inputRing.feed(inputRing.views(input), process.stdin);
   const writer = outputRing.follow(outputRing.views(output), output);
   let shared = null;
   function sharedViews() {

@@ -163,17 +163,23 @@ RunResult RunBuilt(const RunPlan& Plan) {
     char* Argv[] = {const_cast<char*>(Exe.c_str()), nullptr};
     const std::string OutPath = (Folder / "stdout.txt").string();
     const std::string ErrPath = (Folder / "stderr.txt").string();
-    int Pipe[2] = {-1, -1};
+    int Pipe[2] = {-1, -1}, Silent[2] = {-1, -1};
+    if (Plan.StdinSilent && pipe2(Silent, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe for standard input: " << strerror(errno);
+        return Result;
+    }
     if (Plan.StdoutPipeBytes > 0 &&
         (pipe2(Pipe, O_CLOEXEC) != 0 || fcntl(Pipe[1], F_SETPIPE_SZ, Plan.StdoutPipeBytes) < 0)) {
         ADD_FAILURE() << "no pipe of " << Plan.StdoutPipeBytes << " bytes: " << strerror(errno);
+        for (int Fd : {Silent[0], Silent[1]})
+            if (Fd >= 0) close(Fd);
         return Result;
     }
 
     pid_t Child = fork();
     if (Child == 0) {
         // Only async-signal-safe calls from here to exec.
-        int In = open(StdinPath.c_str(), O_RDONLY);
+        int In = Silent[0] >= 0 ? Silent[0] : open(StdinPath.c_str(), O_RDONLY);
         int Out =
             Pipe[1] >= 0 ? Pipe[1] : open(OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int Err = open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -185,9 +191,11 @@ RunResult RunBuilt(const RunPlan& Plan) {
         _exit(127);
     }
     if (Pipe[1] >= 0) close(Pipe[1]);
+    if (Silent[0] >= 0) close(Silent[0]);
     if (Child < 0) {
         ADD_FAILURE() << "fork failed";
-        if (Pipe[0] >= 0) close(Pipe[0]);
+        for (int Fd : {Pipe[0], Silent[1]})
+            if (Fd >= 0) close(Fd);
         return Result;
     }
     int Status = 0;
@@ -216,6 +224,7 @@ RunResult RunBuilt(const RunPlan& Plan) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    if (Silent[1] >= 0) close(Silent[1]);
     if (WIFEXITED(Status)) Result.ExitCode = WEXITSTATUS(Status);
 
     if (Pipe[0] >= 0) {

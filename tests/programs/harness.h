@@ -33,6 +33,9 @@ struct RunPlan {
     std::string Program;              // "dialogdemo" or "placeprompt"
     std::string Script;               // text of DIALOGKIT_SCRIPT; none when empty
     std::optional<std::string> Stdin; // bytes for standard input; else /dev/null
+    // Standard input a pipe that stays open, silent, until the program ends
+    // (a terminal nobody types at); Stdin then goes unused.
+    bool StdinSilent = false;
     DriverPlace Driver = DriverPlace::CurrentDir;
     bool EndShot = true;                    // set DIALOGKIT_SCREENSHOT
     bool Trace = true;                      // set DIALOGKIT_TRACE

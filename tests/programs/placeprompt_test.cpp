@@ -208,4 +208,19 @@ TEST(PlacePrompt, WaitsForAFullStandardOutputUntilAStopSignal) {
     EXPECT_EQ(Echo.compare(0, R.Stdout.size(), R.Stdout), 0) << "not the echo's start";
 }
 
+// Standard input open and silent (a terminal nobody types at): the line
+// read waits, and a stop signal ends it at once as a stop ends any run,
+// with the screen as drawn and the trace's last line.
+TEST(PlacePrompt, AStopSignalEndsTheWaitForALine) {
+    RunPlan Plan = Prompt("");
+    Plan.StdinSilent = true;
+    Plan.StopSignal = SIGTERM;
+    RunResult R = RunBuilt(Plan);
+    EXPECT_EQ(R.ExitCode, 255) << R.Stderr;
+    ASSERT_TRUE(R.EndShot);
+    EXPECT_EQ(ComparePictures(*R.EndShot, PromptScreen()), "");
+    ASSERT_FALSE(R.Trace.empty());
+    EXPECT_EQ(R.Trace.back(), "exit 255");
+}
+
 } // namespace
