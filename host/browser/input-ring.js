@@ -4,10 +4,13 @@
 // of its own would hold the worker in a call that no stop can cut short (a
 // worker ends only between its steps, and the process only once its
 // workers have): a SIGTERM to a program waiting for a line would hang.
+// Nothing is read before the program's first read: a program that never
+// reads leaves its input to whoever reads it next, as natively.
 'use strict';
 
-// Bytes fed and taken so far (mod 2^32); the input has ended.
-const Head = 0, Tail = 1, Ended = 2;
+// Bytes fed and taken so far (mod 2^32); the input has ended; the program
+// has asked for it.
+const Head = 0, Tail = 1, Ended = 2, Wanted = 3;
 const RingBytes = 1 << 16;
 // How often a feed paused by a full ring looks again.
 const ResumeMs = 5;
@@ -20,9 +23,18 @@ function views(shared) {
   return { control: new Int32Array(shared, 0, 4), bytes: new Uint8Array(shared, 16, RingBytes) };
 }
 
-// The main thread's side: standard input into the ring, the stream paused
-// while the ring is full; its end (or a failed read) marked.
+// The main thread's side: standard input into the ring from the program's
+// first read on, the stream paused while the ring is full; its end (or a
+// failed read) marked. Stream is called for the stream then (process.stdin
+// is made only when first asked for, and then takes the input over).
 function feed(ring, stream) {
+  const { control } = ring;
+  const asked = Atomics.waitAsync(control, Wanted, 0);
+  if (asked.async) asked.value.then(() => feedNow(ring, stream()));
+  else feedNow(ring, stream());
+}
+
+function feedNow(ring, stream) {
   const { control, bytes } = ring;
   let pending = null; // what the ring did not take yet
   function push() {
@@ -61,6 +73,10 @@ function feed(ring, stream) {
 function take(ring, into, waiting) {
   const { control, bytes } = ring;
   if (into.length === 0) return 0;
+  if (Atomics.load(control, Wanted) === 0) {
+    Atomics.store(control, Wanted, 1);
+    Atomics.notify(control, Wanted);
+  }
   for (;;) {
     const head = Atomics.load(control, Head), tail = Atomics.load(control, Tail);
     if (head !== tail) {

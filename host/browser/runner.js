@@ -32,7 +32,7 @@ module.exports = function run(program) {
   const worker = new Worker(path.join(__dirname, 'node-worker.js'),
                             { workerData: { program, port: port2, output, input },
                               transferList: [port2] });
-  inputRing.feed(inputRing.views(input), process.stdin);
+  inputRing.feed(inputRing.views(input), () => process.stdin);
   const writer = outputRing.follow(outputRing.views(output), output);
   let shared = null;
   function sharedViews() {
