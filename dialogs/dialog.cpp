@@ -38,8 +38,8 @@ int OpenDialog(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_view 
     return Dialog;
 }
 
-void CloseDialog(int Dialog) {
-    if (!DialogRecOf(Dialog)) return;
+bool CloseDialog(int Dialog) {
+    if (!DialogRecOf(Dialog)) return false;
     const Area Covered = ScreenArea(Dialog);
     ForgetHolds(Dialog);
     ReportGone(Dialog);
@@ -49,10 +49,13 @@ void CloseDialog(int Dialog) {
     HidePointer();
     ComposeArea(Covered);
     ShowPointer();
+    return true;
 }
 
-void MoveDialog(int Dialog, int16_t X, int16_t Y) {
+bool MoveDialog(int Dialog, int16_t X, int16_t Y) {
+    if (!Find(Dialog, Kind::Dialog)) return false;
     PlaceDialog(Dialog, X, Y);
+    return true;
 }
 
 void RedrawDialogs() {
@@ -77,10 +80,18 @@ static int* RoleOf(int Dialog, int Button, bool Default) {
     return Default ? &D->Default : &D->Cancel;
 }
 
-void SetDefaultButton(int Dialog, int Button) {
-    if (int* Role = RoleOf(Dialog, Button, true)) *Role = Button;
+// The role given Button: false when it was not one the dialog can give.
+static bool SetRole(int Dialog, int Button, bool Default) {
+    int* Role = RoleOf(Dialog, Button, Default);
+    if (!Role) return false;
+    *Role = Button;
+    return true;
 }
 
-void SetCancelButton(int Dialog, int Button) {
-    if (int* Role = RoleOf(Dialog, Button, false)) *Role = Button;
+bool SetDefaultButton(int Dialog, int Button) {
+    return SetRole(Dialog, Button, true);
+}
+
+bool SetCancelButton(int Dialog, int Button) {
+    return SetRole(Dialog, Button, false);
 }

@@ -123,13 +123,14 @@ std::string FieldText(int Field) {
     return C ? C->Text : std::string();
 }
 
-void SetFieldText(int Field, std::string_view Text) {
+bool SetFieldText(int Field, std::string_view Text) {
     Control* C = Find(Field, Kind::Field);
-    if (!C) return;
+    if (!C) return false;
     C->Text = std::string(Text.substr(0, size_t(C->Capacity)));
     C->Caret = static_cast<int>(C->Text.size());
     C->Scroll = 0;
     C->Edited = false;
     Follow(*C);
     RedrawControl(Field);
+    return true;
 }

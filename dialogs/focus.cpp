@@ -43,12 +43,13 @@ void ShowAdded(int Handle) {
 
 using namespace dialogkit;
 
-void FocusControl(int Control) {
+bool FocusControl(int Control) {
     const dialogkit::Control* C = FindAny(Control);
-    if (!C || !Focusable(*C)) return;
+    if (!C || !Focusable(*C)) return false;
     const int Dialog = C->Dialog;
     if (RaiseDialog(Dialog)) ShowPicture(Dialog);
     SetFocus(Dialog, Control);
+    return true;
 }
 
 int FocusedControl() {

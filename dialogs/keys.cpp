@@ -90,9 +90,10 @@ int KeyToDialog(int Dialog, int Key) {
 
 using namespace dialogkit;
 
-void EnableControl(int Control, bool On) {
+bool EnableControl(int Control, bool On) {
     dialogkit::Control* C = FindAny(Control);
-    if (!C || C->Is == Kind::Dialog || C->Disabled == !On) return;
+    if (!C || C->Is == Kind::Dialog) return false;
+    if (C->Disabled == !On) return true;
     C->Disabled = !On;
     DialogRec* D = DialogRecOf(C->Dialog);
     // The keyboard leaves a control that is greyed, to the next that takes
@@ -100,6 +101,7 @@ void EnableControl(int Control, bool On) {
     if (D && D->Focus == Control && !On && CycleFocus(C->Dialog, true) == 0 && D->Focus == Control)
         D->Focus = 0;
     RedrawControl(Control);
+    return true;
 }
 
 bool IsEnabled(int Control) {

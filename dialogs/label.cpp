@@ -31,9 +31,10 @@ int AddLabel(int Dialog, int16_t X, int16_t Y, std::string_view Text) {
     return Handle;
 }
 
-void SetLabelText(int Label, std::string_view Text) {
+bool SetLabelText(int Label, std::string_view Text) {
     Control* C = Find(Label, Kind::Label);
-    if (!C) return;
+    if (!C) return false;
     C->Text = std::string(Text);
     RedrawControl(Label);
+    return true;
 }

@@ -257,9 +257,9 @@ int AddListBox(int Dialog, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     return Handle;
 }
 
-void AddListItem(int List, std::string_view Text) {
+bool AddListItem(int List, std::string_view Text) {
     Control* C = Find(List, Kind::ListBox);
-    if (!C || Count(*C) >= MaxListItems) return;
+    if (!C || Count(*C) >= MaxListItems) return false;
     // Drawn again only when the new item shows or the scroll bar changes.
     const bool Bar = HasBar(*C);
     const BarRows Before = BarOf(*C);
@@ -268,15 +268,17 @@ void AddListItem(int List, std::string_view Text) {
     if (Count(*C) <= C->First + Rows(*C) || Bar != HasBar(*C) || Before.Thumb1 != After.Thumb1 ||
         Before.Thumb2 != After.Thumb2)
         RedrawControl(List);
+    return true;
 }
 
-void ClearList(int List) {
+bool ClearList(int List) {
     Control* C = Find(List, Kind::ListBox);
-    if (!C) return;
+    if (!C) return false;
     C->Items.clear();
     C->Choice = C->First = 0;
     C->Part = NoPart;
     RedrawControl(List);
+    return true;
 }
 
 int ListSelection(int List) {
@@ -284,15 +286,16 @@ int ListSelection(int List) {
     return C ? C->Choice : 0;
 }
 
-void SetListSelection(int List, int Item) {
+bool SetListSelection(int List, int Item) {
     Control* C = Find(List, Kind::ListBox);
-    if (!C || Item < 0 || Item > Count(*C)) return;
+    if (!C || Item < 0 || Item > Count(*C)) return false;
     if (Item == 0) {
         C->Choice = 0;
     } else {
         Choose(List, *C, Item, false);
     }
     RedrawControl(List);
+    return true;
 }
 
 int ListItemCount(int List) {

@@ -38,13 +38,15 @@ bool IsChecked(int Control) {
     return C && C->On;
 }
 
-void SetChecked(int Control, bool On) {
+bool SetChecked(int Control, bool On) {
     if (Find(Control, Kind::RadioButton)) {
         SetRadio(Control, On);
-        return;
+        return true;
     }
     dialogkit::Control* C = Find(Control, Kind::CheckBox);
-    if (!C || C->On == On) return;
+    if (!C) return false;
+    if (C->On == On) return true;
     C->On = On;
     RedrawControl(Control);
+    return true;
 }

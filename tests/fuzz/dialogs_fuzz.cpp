@@ -158,23 +158,35 @@ static void CallControls(FuzzInput& In) {
     }
     case 3: {
         const int Count = In.Byte() % 40;
-        for (int I = 0; I < Count; ++I) AddListItem(H, In.Text());
+        for (int I = 0; I < Count; ++I) {
+            const int Had = ListItemCount(H);
+            const bool Room = Find(H, Kind::ListBox) && Had < MaxListItems;
+            FUZZ_CHECK(AddListItem(H, In.Text()) == Room && ListItemCount(H) == Had + Room, H);
+        }
         break;
     }
     case 4: {
         const int Item = PickSize(In);
-        if (In.Byte() % 4 == 0) ClearList(H);
-        SetListSelection(H, Item);
+        const bool List = Find(H, Kind::ListBox) != nullptr;
+        if (In.Byte() % 4 == 0) FUZZ_CHECK(ClearList(H) == List, H);
+        const bool Within = List && Item >= 0 && Item <= ListItemCount(H);
+        FUZZ_CHECK(SetListSelection(H, Item) == Within, Item);
         const int Chosen = ListSelection(H);
         FUZZ_CHECK(Chosen >= 0 && Chosen <= ListItemCount(H), Chosen);
         break;
     }
-    case 5:
-        SetChecked(H, In.Byte() % 2 == 0);
+    case 5: {
+        const bool Marked = Find(H, Kind::CheckBox) || Find(H, Kind::RadioButton);
+        const bool On = In.Byte() % 2 == 0;
+        FUZZ_CHECK(SetChecked(H, On) == Marked && (!Marked || IsChecked(H) == On), H);
         break;
-    default:
-        EnableControl(H, In.Byte() % 2 == 0);
+    }
+    default: {
+        const bool IsControl = FindAny(H) && !Find(H, Kind::Dialog);
+        const bool On = In.Byte() % 2 == 0;
+        FUZZ_CHECK(EnableControl(H, On) == IsControl && (!IsControl || IsEnabled(H) == On), H);
         break;
+    }
     }
 }
 
@@ -222,13 +234,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
             FUZZ_CHECK(D == 0 || Find(D, Kind::Dialog) != nullptr, D);
             break;
         }
-        case 2:
-            CloseDialog(PickHandle(In));
+        case 2: {
+            const int D = PickHandle(In);
+            const bool Open = Find(D, Kind::Dialog) != nullptr;
+            FUZZ_CHECK(CloseDialog(D) == Open && !Find(D, Kind::Dialog), D);
             break;
+        }
         case 3: {
             const int D = PickHandle(In);
             const int16_t X = In.Coordinate(), Y = In.Coordinate();
-            MoveDialog(D, X, Y);
+            const bool Open = Find(D, Kind::Dialog) != nullptr;
+            FUZZ_CHECK(MoveDialog(D, X, Y) == Open && (!Open || TopDialog() == D), D);
             break;
         }
         case 4:
@@ -254,16 +270,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
         case 8: {
             const int H = PickHandle(In);
             const std::string Text = In.Text();
-            SetFieldText(H, Text);
-            SetLabelText(H, Text);
+            const bool Field = Find(H, Kind::Field) != nullptr;
+            const bool Label = Find(H, Kind::Label) != nullptr;
+            FUZZ_CHECK(SetFieldText(H, Text) == Field, H);
+            FUZZ_CHECK(SetLabelText(H, Text) == Label, H);
             break;
         }
         case 9: {
             const int A = PickHandle(In), B = PickHandle(In);
             const uint8_t What = In.Byte() % 3;
-            if (What == 0) FocusControl(A);
-            if (What == 1) SetDefaultButton(A, B);
-            if (What == 2) SetCancelButton(A, B);
+            const Control* C = FindAny(A);
+            const bool Takes = C && Focusable(*C);
+            if (What == 0)
+                FUZZ_CHECK(FocusControl(A) == Takes && (!Takes || FocusedControl() == A), A);
+            const Control* Button = Find(B, Kind::Button);
+            const bool Role = DialogRecOf(A) && (B == 0 || (Button && Button->Dialog == A));
+            if (What == 1) FUZZ_CHECK(SetDefaultButton(A, B) == Role, B);
+            if (What == 2) FUZZ_CHECK(SetCancelButton(A, B) == Role, B);
             break;
         }
         case 10:

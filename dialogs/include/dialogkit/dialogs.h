@@ -7,7 +7,8 @@
 // Control coordinates are relative to their dialog's top-left corner. A call
 // with a handle that is not open, or not of the kind the call needs, or with
 // a rectangle or size the layer cannot take, does nothing and returns 0 (an
-// empty text, false).
+// empty text, false). A call that changes something returns true when it
+// did what was asked, false when it did nothing.
 //
 //     int Box = OpenDialog(100, 80, 400, 260, "Name");
 //     int Name = AddField(Box, 20, 280, 40, 30);
@@ -33,13 +34,16 @@ constexpr int MaxListItems = 32767;     // items of one list box
 // the layer starts the toolkit (InitToolkit) when the program has not.
 int OpenDialog(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_view Title);
 // Removes it with its controls; what it covered is drawn again from what is
-// open.
-void CloseDialog(int Dialog);
+// open. False for a handle that is not an open dialog.
+bool CloseDialog(int Dialog);
 // Puts its top-left corner at (X, Y), kept wholly on the screen; raises it.
-void MoveDialog(int Dialog, int16_t X, int16_t Y);
+// True for any open dialog (also when the screen's edge stopped it).
+bool MoveDialog(int Dialog, int16_t X, int16_t Y);
 // Enter presses the default button, Escape the cancel button (0: none).
-void SetDefaultButton(int Dialog, int Button);
-void SetCancelButton(int Dialog, int Button);
+// False, nothing changed, for a handle that is not an open dialog or a
+// Button that is not one of its buttons.
+bool SetDefaultButton(int Dialog, int Button);
+bool SetCancelButton(int Dialog, int Button);
 // The dialog on top of all others, 0 when none is open.
 int TopDialog();
 // Paints the desktop and every open dialog again.
@@ -49,15 +53,16 @@ void RedrawDialogs();
 // Static text with its top-left corner at (X, Y), cut to what fits in the
 // dialog.
 int AddLabel(int Dialog, int16_t X, int16_t Y, std::string_view Text);
-void SetLabelText(int Label, std::string_view Text);
+bool SetLabelText(int Label, std::string_view Text);
 // A push button in the toolkit's bevel, its caption cut to what fits.
 int AddButton(int Dialog, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_view Caption);
 // A one-line text field from (X1, Y) to (X2, Y + 20) holding up to Capacity
 // (1 to MaxFieldCapacity) characters of code page 437.
 int AddField(int Dialog, int16_t X1, int16_t X2, int16_t Y, int Capacity);
 std::string FieldText(int Field);
-// Cut to the field's capacity; the caret goes to its end.
-void SetFieldText(int Field, std::string_view Text);
+// Cut to the field's capacity (true all the same); the caret goes to its
+// end.
+bool SetFieldText(int Field, std::string_view Text);
 // A check box with its top-left corner at (X, Y): a box and its caption,
 // cut to what fits in the dialog. A press on either, or Space while it has
 // the keyboard, toggles it; it starts clear.
@@ -69,9 +74,10 @@ int AddCheckBox(int Dialog, int16_t X, int16_t Y, std::string_view Caption);
 // group, at the chosen one.
 int AddRadioButton(int Dialog, int16_t X, int16_t Y, std::string_view Caption, int Group);
 // The mark of a check box or radio button (false for any other handle);
-// setting a radio button clears the others of its group.
+// setting a radio button clears the others of its group. SetChecked: true
+// for a check box or radio button, also when it had that mark already.
 bool IsChecked(int Control);
-void SetChecked(int Control, bool On);
+bool SetChecked(int Control, bool On);
 // A list box: rows of text in the toolkit's box, the chosen one
 // highlighted, a vertical scroll bar inside its right edge once the items do
 // not fit (arrows, a thumb sized to the share in view, a press in the track
@@ -81,27 +87,29 @@ void SetChecked(int Control, bool On);
 // 41 x 45 pixels.
 int AddListBox(int Dialog, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
 // Appends an item (its text copied, cut to the row when drawn); up to
-// MaxListItems, more are ignored.
-void AddListItem(int List, std::string_view Text);
+// MaxListItems, more are ignored (false).
+bool AddListItem(int List, std::string_view Text);
 // Removes every item; nothing is chosen.
-void ClearList(int List);
+bool ClearList(int List);
 // The chosen item, from 1; 0 for none (and for a handle that is not a list).
 int ListSelection(int List);
 // Chooses an item (0: none) and scrolls it into view; not one of the list's
-// items: nothing done.
-void SetListSelection(int List, int Item);
+// items (any Item above 0 while it has none): nothing done, false.
+bool SetListSelection(int List, int Item);
 int ListItemCount(int List);
 // An item's text, empty for an item the list does not have.
 std::string ListItemText(int List, int Item);
 // A control greyed (On false) or enabled again: a greyed control takes no
 // focus (the keyboard moves on from it), ignores the mouse and its keys, and
-// as the default or cancel button is not pressed by Enter or Escape.
-void EnableControl(int Control, bool On);
+// as the default or cancel button is not pressed by Enter or Escape. True
+// for any control, also one already in that state; false for a dialog.
+bool EnableControl(int Control, bool On);
 // False for a greyed control and for any handle that is not a control.
 bool IsEnabled(int Control);
-// Gives the control the keyboard (buttons and fields take it); its dialog
-// comes to the top.
-void FocusControl(int Control);
+// Gives the control the keyboard (every enabled kind but labels takes it);
+// its dialog comes to the top. False, nothing done, for a label, a greyed
+// control or a dialog; true also when it had the keyboard already.
+bool FocusControl(int Control);
 // The control that has the keyboard in the top dialog, 0 for none.
 int FocusedControl();
 // The dialog a control belongs to (a dialog's own handle for a dialog).
