@@ -7,14 +7,12 @@ import zlib
 WIDTH, HEIGHT = 640, 480
 
 
-def read_png_rgb(path):
-    data = open(path, 'rb').read()
-    assert data[:8] == b'\x89PNG\r\n\x1a\n', path
-    at, idat, palette, header = 8, b'', None, None
+def png_chunks(data):
+    """A PNG's header, palette (None without one) and joined image data."""
+    at, header, palette, idat = 8, None, None, b''
     while at < len(data):
         size = int.from_bytes(data[at:at + 4], 'big')
-        kind = data[at + 4:at + 8]
-        body = data[at + 8:at + 8 + size]
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + size]
         if kind == b'IHDR':
             header = body
         elif kind == b'PLTE':
@@ -22,6 +20,13 @@ def read_png_rgb(path):
         elif kind == b'IDAT':
             idat += body
         at += 12 + size
+    return header, palette, idat
+
+
+def read_png_rgb(path):
+    data = open(path, 'rb').read()
+    assert data[:8] == b'\x89PNG\r\n\x1a\n', path
+    header, palette, idat = png_chunks(data)
     width, height = int.from_bytes(header[0:4], 'big'), int.from_bytes(header[4:8], 'big')
     depth = header[8]
     assert (width, height, header[9]) == (WIDTH, HEIGHT, 3) and depth in (4, 8), path
@@ -47,15 +52,7 @@ def read_png_any(data):
     """A browser's screenshot (8-bit RGB or RGBA, any filter): (width,
     height, rows of RGB bytes)."""
     assert data[:8] == b'\x89PNG\r\n\x1a\n'
-    at, idat, header = 8, b'', None
-    while at < len(data):
-        size = int.from_bytes(data[at:at + 4], 'big')
-        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + size]
-        if kind == b'IHDR':
-            header = body
-        elif kind == b'IDAT':
-            idat += body
-        at += 12 + size
+    header, _, idat = png_chunks(data)
     width, height = int.from_bytes(header[0:4], 'big'), int.from_bytes(header[4:8], 'big')
     assert header[8] == 8 and header[9] in (2, 6), 'screenshot format %r' % header
     bpp = 3 if header[9] == 2 else 4
