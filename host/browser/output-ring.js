@@ -114,18 +114,20 @@ function follow(ring, shared) {
                             `require(${JSON.stringify(__filename)}).views(` +
                             'require("worker_threads").workerData))', { eval: true, workerData: shared });
   const ended = new Promise((resolve) => writer.on('exit', resolve));
+  const { control } = ring;
+  // The writer writes what is left and then ends.
+  function endWriting() {
+    Atomics.store(control, Ending, 1);
+    Atomics.notify(control, Ending);
+    Atomics.notify(control, Head);
+  }
   return {
     finish() {
-      Atomics.store(ring.control, Ending, 1);
-      Atomics.notify(ring.control, Ending);
-      Atomics.notify(ring.control, Head);
+      endWriting();
       return ended;
     },
     stop() {
-      const { control } = ring;
-      Atomics.store(control, Ending, 1);
-      Atomics.notify(control, Ending);
-      Atomics.notify(control, Head);
+      endWriting();
       const until = Date.now() + StopWriteMs;
       for (;;) {
         const tail = Atomics.load(control, Tail), left = until - Date.now();
