@@ -29,6 +29,7 @@
 
 #include "cpu/level.h"
 #include "graphics/fill.h"
+#include "graphics/fill_words.h"
 #include "machine/video.h"
 
 namespace dialogkit {
@@ -54,10 +55,7 @@ static MaskFillState MaskFill;
 
 // ---- the open bits of 64 pixels, by processor level ----
 // Portable: 16 pixels a step by the base instruction set of x86-64 (SSE2:
-// a compare and a movemask); elsewhere eight pixels a step, each byte that
-// differs from the border getting its top bit set, and a multiply gathering
-// the eight top bits into a byte (byte j to bit j: the product's terms lie
-// at distinct places, so nothing carries).
+// a compare and a movemask); elsewhere eight pixels a step (fill_words.h).
 static inline uint64_t WordBitsPlain(const uint8_t* Pixels, uint8_t Border) {
 #if defined(__SSE2__)
     const __m128i Edge = _mm_set1_epi8(static_cast<char>(Border));
@@ -68,18 +66,7 @@ static inline uint64_t WordBitsPlain(const uint8_t* Pixels, uint8_t Border) {
                 << (16 * i);
     return Bits;
 #else
-    constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7FULL, Top = 0x8080808080808080ULL;
-    const uint64_t Pattern = 0x0101010101010101ULL * Border;
-    uint64_t Bits = 0;
-    for (int i = 0; i < 8; ++i) {
-        uint64_t Word;
-        std::memcpy(&Word, Pixels + 8 * i, 8);
-        if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__) Word = __builtin_bswap64(Word);
-        Word ^= Pattern;
-        const uint64_t Differs = (((Word & Low7) + Low7) | Word) & Top;
-        Bits |= ((Differs >> 7) * 0x0102040810204080ULL) >> 56 << (8 * i);
-    }
-    return Bits;
+    return WordBitsByBytes(Pixels, Border);
 #endif
 }
 
@@ -116,7 +103,7 @@ __attribute__((target("avx2,popcnt"))) static int CountBitsAvx2(uint64_t X) {
 // Portable: 16 pixels a step where any of them is painted by the base SSE2
 // of x86-64 (each bit of the step compared in its byte, and the block
 // written with the painted bytes blended in); elsewhere eight pixels a
-// step, each bit spread to its byte by the multiply the other way.
+// step (fill_words.h).
 static inline void PaintWordPlain(uint8_t* Pixels, uint64_t Bits, uint8_t Colour) {
 #if defined(__SSE2__)
     const __m128i Bit = _mm_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
@@ -136,21 +123,7 @@ static inline void PaintWordPlain(uint8_t* Pixels, uint64_t Bits, uint8_t Colour
                          _mm_or_si128(_mm_andnot_si128(Mask, Old), _mm_and_si128(Mask, Paint)));
     }
 #else
-    const uint64_t Paint = 0x0101010101010101ULL * Colour;
-    while (Bits != 0) {
-        const int Shift = __builtin_ctzll(Bits) & ~7;
-        const uint64_t Byte = (Bits >> Shift) & 0xFF;
-        Bits &= ~(uint64_t{0xFF} << Shift);
-        // Byte j holds bit j of Byte, then all ones where it is set.
-        uint64_t Spread = (Byte * 0x0101010101010101ULL) & 0x8040201008040201ULL;
-        Spread = ((Spread + 0x7F7F7F7F7F7F7F7FULL) | Spread) & 0x8080808080808080ULL;
-        uint64_t Mask = (Spread >> 7) * 0xFF;
-        if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__) Mask = __builtin_bswap64(Mask);
-        uint64_t Word;
-        std::memcpy(&Word, Pixels + Shift, 8);
-        Word = (Word & ~Mask) | (Paint & Mask);
-        std::memcpy(Pixels + Shift, &Word, 8);
-    }
+    PaintWordByBytes(Pixels, Bits, Colour);
 #endif
 }
 
@@ -366,5 +339,18 @@ void FillByRowMasks(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int 
 
 int RowBorderRuns(const uint8_t* Row, uint8_t Border, int Enough) {
     return BorderRunsForm(Row, Border, Enough);
+}
+
+static const MaskWordForm WordForms[] = {
+    {"bytes", SimdLevel::Portable, WordBitsByBytes, PaintWordByBytes},
+#if defined(__SSE2__)
+    {"sse2", SimdLevel::Portable, WordBitsPlain, PaintWordPlain},
+#endif
+#if defined(__x86_64__)
+    {"avx2", SimdLevel::Avx2, WordBitsAvx2, PaintWordAvx2},
+#endif
+};
+std::span<const MaskWordForm> MaskWordForms() {
+    return WordForms;
 }
 } // namespace dialogkit

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace dialogkit {
 // ---- mode and result ----
@@ -29,26 +30,40 @@ uint8_t FillValue();
 // Sets every drawing and text setting to its value after InitGraph.
 void ResetGraphSettings();
 
+// 16 bytes of one colour, as PaintRow stores them: a 16-byte vector, or two
+// words of 8 in WebAssembly without its SIMD, which has no 16-byte store
+// (there the compiler writes a 16-byte vector a byte at a time). PaintRow
+// takes either, the build's by default, so the tests run the browser
+// build's form on the host too.
+struct RowBlockOfVector {
+    uint8_t __attribute__((vector_size(16))) Bytes;
+};
+struct RowBlockOfWords {
+    uint64_t Half[2];
+};
+#if defined(__wasm__) && !defined(__wasm_simd128__)
+using RowBlock = RowBlockOfWords;
+#else
+using RowBlock = RowBlockOfVector;
+#endif
+
 // Count bytes from Pixel set to Colour, as memset does, written as a few
 // plain stores: 16 bytes a store, the last one overlapping the one before,
 // and two overlapping stores of 8, 4, 2 or 1 bytes under 16. Nothing outside
 // the Count bytes is written. The compiler turns a memset of a length it
 // does not know into `rep stos`, which takes some ten nanoseconds to start:
 // longer than painting a short row.
-// WebAssembly without its SIMD has no 16-byte store, and there the compiler
-// writes a 16-byte vector a byte at a time: two words of 8 instead.
+template <class Block = RowBlock>
 inline void PaintRow(uint8_t* Pixel, size_t Count, uint8_t Colour) {
     if (Count >= 16) {
-#if defined(__wasm__) && !defined(__wasm_simd128__)
-        struct Block {
-            uint64_t Half[2];
-        };
-        const uint64_t Half = 0x0101010101010101ULL * Colour;
-        const Block Fill = {{Half, Half}};
-#else
-        using Block = uint8_t __attribute__((vector_size(16)));
-        const Block Fill = Block{} + Colour; // Colour in every byte
-#endif
+        Block Fill; // Colour in every byte
+        static_assert(sizeof Fill == 16);
+        if constexpr (std::is_same_v<Block, RowBlockOfWords>) {
+            const uint64_t Half = 0x0101010101010101ULL * Colour;
+            Fill = {{Half, Half}};
+        } else {
+            Fill.Bytes = decltype(Fill.Bytes){} + Colour;
+        }
         uint8_t* const Last = Pixel + Count - 16;
         for (; Pixel < Last; Pixel += 16) std::memcpy(Pixel, &Fill, 16);
         std::memcpy(Last, &Fill, 16);
