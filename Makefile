@@ -77,11 +77,13 @@ web:
 	    -DDIALOGKIT_WERROR=$(WERROR) -DDIALOGKIT_WEB_DIR=$(WEBDIR) >/dev/null
 	$(WEBENV) cmake --build $(WEBBUILD) -j $(JOBS)
 
-# The browser build's tests: the program-level suite against the node build,
-# then the page in headless chromium against the native headless run.
+# The browser build's tests: the node runner's ring, the program-level suite
+# against the node build, then the page in headless chromium against the
+# native headless run.
 test-web: build
 	@bash tools/setup-web.sh --with-browser
 	$(MAKE) web
+	node host/browser/test/ring_test.js
 	DIALOGKIT_TEST_PROGRAMS=$(WEBDIR)/node $(BUILD)/bin/test_programs
 	python3 host/browser/test/page_test.py --web $(WEBDIR) --native $(BUILD)/bin
 

@@ -7,60 +7,46 @@
 // Nothing is read before the program's first read: a program that never
 // reads leaves its input to whoever reads it next, as natively.
 'use strict';
+const ring = require('./ring.js');
 
-// Bytes fed and taken so far (mod 2^32); the input has ended; the program
-// has asked for it.
-const Head = 0, Tail = 1, Ended = 2, Wanted = 3;
-const RingBytes = 1 << 16;
+// Slots of the ring's control beside its counts: the input has ended; the
+// program has asked for it.
+const Ended = 2, Wanted = 3;
 // How often a feed paused by a full ring looks again.
 const ResumeMs = 5;
-
-function create() {
-  return new SharedArrayBuffer(16 + RingBytes);
-}
-
-function views(shared) {
-  return { control: new Int32Array(shared, 0, 4), bytes: new Uint8Array(shared, 16, RingBytes) };
-}
 
 // The main thread's side: standard input into the ring from the program's
 // first read on, the stream paused while the ring is full; its end (or a
 // failed read) marked. Stream is called for the stream then (process.stdin
 // is made only when first asked for, and then takes the input over).
-function feed(ring, stream) {
-  const { control } = ring;
-  const asked = Atomics.waitAsync(control, Wanted, 0);
-  if (asked.async) asked.value.then(() => feedNow(ring, stream()));
-  else feedNow(ring, stream());
+function feed(input, stream) {
+  const asked = Atomics.waitAsync(input.control, Wanted, 0);
+  if (asked.async) asked.value.then(() => feedNow(input, stream()));
+  else feedNow(input, stream());
 }
 
-function feedNow(ring, stream) {
-  const { control, bytes } = ring;
+function feedNow(input, stream) {
+  const { control } = input;
   let pending = null; // what the ring did not take yet
   function push() {
     while (pending) {
-      const head = Atomics.load(control, Head), tail = Atomics.load(control, Tail);
-      const free = RingBytes - ((head - tail) >>> 0);
-      if (free === 0) return false;
-      const at = (head >>> 0) % RingBytes;
-      const n = Math.min(free, pending.length, RingBytes - at);
-      bytes.set(pending.subarray(0, n), at);
+      const head = Atomics.load(control, ring.Head), tail = Atomics.load(control, ring.Tail);
+      const n = ring.put(input, head, tail, pending);
+      if (n === 0) return false;
       pending = n < pending.length ? pending.subarray(n) : null;
-      Atomics.store(control, Head, (head + n) | 0);
-      Atomics.notify(control, Head);
     }
     return true;
   }
   function end() {
     Atomics.store(control, Ended, 1);
-    Atomics.notify(control, Head);
+    Atomics.notify(control, ring.Head);
   }
   const again = setInterval(() => {
     if (pending && push()) stream.resume();
   }, ResumeMs);
   again.unref();
   stream.on('data', (chunk) => {
-    pending = chunk;
+    pending = chunk.length > 0 ? chunk : null;
     if (!push()) stream.pause();
   });
   stream.on('end', end);
@@ -70,31 +56,31 @@ function feedNow(ring, stream) {
 // The worker's side: bytes into Into (a Uint8Array), as many as are there
 // and fit, waiting while the ring is empty (Waiting(true) before such a
 // wait, Waiting(false) after it); 0 at the input's end.
-function take(ring, into, waiting) {
-  const { control, bytes } = ring;
+function take(input, into, waiting) {
+  const { control } = input;
   if (into.length === 0) return 0;
   if (Atomics.load(control, Wanted) === 0) {
     Atomics.store(control, Wanted, 1);
     Atomics.notify(control, Wanted);
   }
   for (;;) {
-    const head = Atomics.load(control, Head), tail = Atomics.load(control, Tail);
-    if (head !== tail) {
-      const at = (tail >>> 0) % RingBytes;
-      const n = Math.min(into.length, (head - tail) >>> 0, RingBytes - at);
-      into.set(bytes.subarray(at, at + n));
-      Atomics.store(control, Tail, (tail + n) | 0);
+    const head = Atomics.load(control, ring.Head), tail = Atomics.load(control, ring.Tail);
+    const there = ring.filled(input, head, tail);
+    if (there.length > 0) {
+      const n = Math.min(into.length, there.length);
+      into.set(there.subarray(0, n));
+      ring.release(input, tail, n);
       return n;
     }
     // The end is marked after the last bytes: none of them is lost to it.
     if (Atomics.load(control, Ended)) {
-      if (Atomics.load(control, Head) === tail) return 0;
+      if (Atomics.load(control, ring.Head) === tail) return 0;
       continue;
     }
     waiting(true);
-    Atomics.wait(control, Head, head);
+    Atomics.wait(control, ring.Head, head);
     waiting(false);
   }
 }
 
-module.exports = { create, views, feed, take };
+module.exports = { create: ring.create, views: ring.views, feed, take };

@@ -9,57 +9,43 @@
 'use strict';
 const fs = require('fs');
 const { Worker } = require('worker_threads');
+const ring = require('./ring.js');
 
-// Bytes put and written so far (mod 2^32); the run has ended.
-const Head = 0, Tail = 1, Ending = 2;
-const RingBytes = 1 << 16;
+const { Head, Tail } = ring;
+// The slot of the ring's control beside its counts: the run has ended.
+const Ending = 2;
 const GatherMs = 1;
 // How long a stop waits for the rest to be written: a reader that has
 // stopped reading holds it no longer (the native stop path's last resort).
 const StopWriteMs = 500;
 
-function create() {
-  return new SharedArrayBuffer(16 + RingBytes);
-}
-
-function views(shared) {
-  return { control: new Int32Array(shared, 0, 4), bytes: new Uint8Array(shared, 16, RingBytes) };
-}
-
 // The worker's side: Bytes (a Uint8Array) into the ring, waiting while it is
 // full, as a write to a full pipe waits. Waiting(true) before such a wait
 // and Waiting(false) after it tell the watch (it may last for good).
-function put(ring, bytes, waiting) {
-  const { control, bytes: store } = ring;
-  const head = Atomics.load(control, Head);
+function put(output, bytes, waiting) {
+  const { control } = output;
   let done = 0;
   while (done < bytes.length) {
-    const tail = Atomics.load(control, Tail);
-    const free = RingBytes - ((head + done - tail) >>> 0);
-    if (free === 0) {
+    const head = Atomics.load(control, Head), tail = Atomics.load(control, Tail);
+    const n = ring.put(output, head, tail, bytes.subarray(done));
+    if (n === 0) {
       waiting(true);
       Atomics.wait(control, Tail, tail);
       waiting(false);
-      continue;
     }
-    const at = ((head + done) >>> 0) % RingBytes;
-    const n = Math.min(free, bytes.length - done, RingBytes - at);
-    store.set(bytes.subarray(done, done + n), at);
     done += n;
-    Atomics.store(control, Head, (head + done) | 0);
-    Atomics.notify(control, Head);
   }
 }
 
 // The worker's side: waits until the writer has written everything
 // (before a write of the worker's own to standard error, in order), telling
 // Waiting as put does.
-function awaitWritten(ring, waiting) {
+function awaitWritten(output, waiting) {
   for (;;) {
-    const tail = Atomics.load(ring.control, Tail);
-    if (tail === Atomics.load(ring.control, Head)) return;
+    const tail = Atomics.load(output.control, Tail);
+    if (tail === Atomics.load(output.control, Head)) return;
     waiting(true);
-    Atomics.wait(ring.control, Tail, tail);
+    Atomics.wait(output.control, Tail, tail);
     waiting(false);
   }
 }
@@ -69,8 +55,8 @@ function awaitWritten(ring, waiting) {
 // Woken by new output, it lets more come together for a moment (unless the
 // run ends): a console echo a keystroke at a time then costs a write per
 // millisecond, not per keystroke, on one processor too.
-function writeOut(ring) {
-  const { control } = ring;
+function writeOut(output) {
+  const { control } = output;
   for (;;) {
     const head = Atomics.load(control, Head), tail = Atomics.load(control, Tail);
     if (head === tail) {
@@ -78,17 +64,17 @@ function writeOut(ring) {
       if (Atomics.wait(control, Head, head, 50) === 'ok') Atomics.wait(control, Ending, 0, GatherMs);
       continue;
     }
-    writeChunk(ring, head, tail);
+    writeChunk(output, head, tail);
   }
 }
 
 // Writes the bytes from Tail on (up to Head or the ring's end) and moves on.
-function writeChunk(ring, head, tail) {
-  const { control, bytes } = ring;
-  const at = (tail >>> 0) % RingBytes;
-  let n = Math.min((head - tail) >>> 0, RingBytes - at);
+function writeChunk(output, head, tail) {
+  const { control } = output;
+  const chunk = ring.filled(output, head, tail);
+  let n = chunk.length;
   try {
-    n = fs.writeSync(1, bytes, at, n);
+    n = fs.writeSync(1, chunk, 0, n);
   } catch (e) {
     // A pipe set not to block, full: again in a millisecond. Standard output
     // closed or failed: the program's output is lost, as natively, where
@@ -98,8 +84,7 @@ function writeChunk(ring, head, tail) {
       Atomics.wait(control, Ending, Atomics.load(control, Ending), 1);
     }
   }
-  Atomics.store(control, Tail, (tail + n) | 0);
-  Atomics.notify(control, Tail);
+  ring.release(output, tail, n);
 }
 
 // The main thread's side: a writer thread for the ring. finish(): the
@@ -109,12 +94,12 @@ function writeChunk(ring, head, tail) {
 // left, or after StopWriteMs (a write to a reader that has stopped reading
 // waits for good: the writer thread waits in it, never the main thread, so
 // a stop always ends).
-function follow(ring, shared) {
+function follow(output, shared) {
   const writer = new Worker(`require(${JSON.stringify(__filename)}).writeOut(` +
                             `require(${JSON.stringify(__filename)}).views(` +
                             'require("worker_threads").workerData))', { eval: true, workerData: shared });
   const ended = new Promise((resolve) => writer.on('exit', resolve));
-  const { control } = ring;
+  const { control } = output;
   // The writer writes what is left and then ends.
   function endWriting() {
     Atomics.store(control, Ending, 1);
@@ -138,4 +123,4 @@ function follow(ring, shared) {
   };
 }
 
-module.exports = { create, views, put, awaitWritten, follow, writeOut };
+module.exports = { create: ring.create, views: ring.views, put, awaitWritten, follow, writeOut };

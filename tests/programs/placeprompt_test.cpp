@@ -186,6 +186,24 @@ TEST(PlacePrompt, MouseCallsWithAndWithoutDriver) {
     EXPECT_EQ(ComparePictures(*Without.EndShot, PromptScreen()), "");
 }
 
+// A long input with no Enter, standard output read as it comes: every byte
+// is read and echoed in order, and the input's end stops the program as any
+// unfinished line does. The node build passes both through rings of 64 KiB,
+// which go round a few times; the one odd byte first puts a 3-byte echo
+// across the output ring's end.
+TEST(PlacePrompt, ALongInputIsReadAndEchoedWhole) {
+    constexpr int Pairs = 100000;
+    std::string Typed = "x", Echo = "x";
+    for (int I = 0; I < Pairs; I++) Typed += "a\b", Echo += "a\b \b";
+    Echo += "\nRuntime error 100: console input ended\n";
+    RunPlan Plan = Prompt("");
+    Plan.Stdin = Typed;
+    RunResult R = RunBuilt(Plan);
+    EXPECT_EQ(R.ExitCode, 100) << R.Stderr;
+    EXPECT_EQ(R.Stdout.size(), Echo.size());
+    EXPECT_TRUE(R.Stdout == Echo) << "not the echo of every byte, in order";
+}
+
 // Standard output a pipe nobody reads: the echo of a long input (a typed
 // character and its rubout, 4 bytes for 2) soon fills it, and the program
 // waits in its write, as long as it takes; that is no spin, so the run goes
