@@ -53,11 +53,42 @@ std::string Cp437TextToUtf8(std::string_view Text) {
     return Out;
 }
 
+// The bytes at Text[Pos] that start a well-formed sequence, as many as
+// there are before the first that cannot go on it, at least one: the part of
+// a malformed or cut sequence that UTF-8 decoders replace with one
+// character. Which bytes may come second depends on the first (no overlong
+// form, no surrogate, nothing above U+10FFFF).
+static std::size_t MalformedLength(std::string_view Text, std::size_t Pos) {
+    const auto Lead = static_cast<uint8_t>(Text[Pos]);
+    int Extra = 0;
+    uint8_t Low = 0x80, High = 0xBF; // of the second byte
+    if (Lead >= 0xC2 && Lead <= 0xDF) {
+        Extra = 1;
+    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
+        Extra = 2, Low = Lead == 0xE0 ? 0xA0 : 0x80, High = Lead == 0xED ? 0x9F : 0xBF;
+    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
+        Extra = 3, Low = Lead == 0xF0 ? 0x90 : 0x80, High = Lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    std::size_t Length = 1;
+    for (int I = 0; I < Extra && Pos + Length < Text.size(); ++I, Low = 0x80, High = 0xBF) {
+        const auto Next = static_cast<uint8_t>(Text[Pos + Length]);
+        if (Next < Low || Next > High) break;
+        ++Length;
+    }
+    return Length;
+}
+
 std::string Utf8TextToCp437(std::string_view Text) {
     std::string Out;
     for (std::size_t Pos = 0; Pos < Text.size();) {
+        const std::size_t Start = Pos;
         uint32_t CodePoint = 0;
-        const int Code = DecodeUtf8(Text, Pos, CodePoint) ? UnicodeToCp437(CodePoint) : -1;
+        if (!DecodeUtf8(Text, Pos, CodePoint)) {
+            Out += '?';
+            Pos = Start + MalformedLength(Text, Start);
+            continue;
+        }
+        const int Code = UnicodeToCp437(CodePoint);
         Out += Code < 0 ? '?' : static_cast<char>(Code);
     }
     return Out;

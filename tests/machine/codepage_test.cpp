@@ -39,16 +39,28 @@ TEST(CodePage, TextBothWays) {
     }
 }
 
+// One '?' for a character code page 437 lacks, and one for each malformed
+// or cut-off sequence: its bytes up to the first that cannot go on it, as a
+// UTF-8 decoder replaces them; what follows is read afresh.
 TEST(CodePage, WhatCodePage437LacksBecomesAQuestionMark) {
     const struct {
         const char *Utf8, *Cp437;
     } Cases[] = {
-        {"5 \xE2\x82\xAC", "5 ?"},   // the euro sign
-        {"\xF0\x9F\x98\x80!", "?!"}, // a character of four bytes
-        {"a\xC3", "a?"},             // cut off at the end
-        {"a\xC3(b", "a?(b"},         // cut off by a plain byte, which stays
-        {"\xFF\xFE", "??"},          // not UTF-8 at all
-        {"\xC0\xAF", "??"},          // an overlong slash
+        {"5 \xE2\x82\xAC", "5 ?"},         // the euro sign
+        {"\xF0\x9F\x98\x80!", "?!"},       // a character of four bytes
+        {"a\xC3", "a?"},                   // cut off at the end
+        {"a\xC3(b", "a?(b"},               // cut off by a plain byte, which stays
+        {"\xE2\x82", "?"},                 // three bytes cut after two
+        {"\xF0\x9F\x98!", "?!"},           // four bytes cut after three
+        {"\xE2\x96\xE2\x96\x91", "?\xB0"}, // cut off by the start of a shade
+        {"\xC3\xA9\xA9", "\x82?"},         // a continuation byte too many
+        {"\xFF\xFE", "??"},                // bytes that begin no character
+        {"\x80\xBF", "??"},                // continuation bytes alone
+        {"\xC0\xAF", "??"},                // an overlong slash: C0 begins none
+        {"\xE0\x80\xAF", "???"},           // an overlong slash of three bytes
+        {"\xED\xA0\x80", "???"},           // a surrogate
+        {"\xF4\x90\x80\x80", "????"},      // above U+10FFFF
+        {"\xF4\x8F\xBF", "?"},             // the last code point, cut
     };
     for (const auto& Case : Cases) EXPECT_EQ(Utf8TextToCp437(Case.Utf8), Case.Cp437) << Case.Utf8;
 }

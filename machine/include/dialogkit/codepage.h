@@ -13,6 +13,8 @@ namespace dialogkit {
 // UTF-8 for a text of code page 437 bytes (bytes below 128 as they are).
 std::string Cp437TextToUtf8(std::string_view Text);
 // Code page 437 bytes for a UTF-8 text: '?' for each character code page
-// 437 lacks and for each byte that is not UTF-8.
+// 437 lacks, and one '?' for each malformed or cut-off sequence (its bytes
+// up to the first that cannot go on it, which UTF-8 decoders replace with
+// one character; a byte that can begin no character is one '?').
 std::string Utf8TextToCp437(std::string_view Text);
 } // namespace dialogkit
