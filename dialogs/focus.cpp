@@ -37,7 +37,7 @@ void ShowAdded(int Handle) {
     RedrawControl(Handle);
     const bool Captioned =
         C->Is == Kind::Button || C->Is == Kind::CheckBox || C->Is == Kind::RadioButton;
-    if (Captioned) ReportFrom(C->Dialog);
+    if (Captioned) ReportAdded(Handle);
 }
 } // namespace dialogkit
 

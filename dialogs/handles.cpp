@@ -25,11 +25,24 @@ Control* Find(int Handle, Kind K) {
     return C && C->Is == K ? C : nullptr;
 }
 
-// The lowest free handle, 0 when there is none.
+static int NoneFreeBelow = 0; // slots below this one are all taken
+
+// The lowest free handle, 0 when there is none: the search starts where the
+// last one ended, so handles taken one after another cost the same each.
 static int FreeHandle() {
-    for (int i = 0; i < Handles; ++i)
-        if (Table[static_cast<size_t>(i)].Is == Kind::Free) return i + 1;
+    for (int i = NoneFreeBelow; i < Handles; ++i)
+        if (Table[static_cast<size_t>(i)].Is == Kind::Free) {
+            NoneFreeBelow = i;
+            return i + 1;
+        }
+    NoneFreeBelow = Handles;
     return 0;
+}
+
+// Handle's slot free again.
+static void FreeSlot(Control& C, int Handle) {
+    C = Control{};
+    NoneFreeBelow = std::min(NoneFreeBelow, Handle - 1);
 }
 
 // A dialog's handle record and its dialog record; 0 when MaxDialogs are open.
@@ -68,10 +81,10 @@ void FreeDialogHandles(int Dialog) {
     if (!D) return;
     for (int Member : D->Members)
         if (Control* C = FindAny(Member)) {
-            *C = Control{};
+            FreeSlot(*C, Member);
             --OpenControls;
         }
-    if (Control* C = Find(Dialog, Kind::Dialog)) *C = Control{};
+    if (Control* C = Find(Dialog, Kind::Dialog)) FreeSlot(*C, Dialog);
     FreeDialogRec(Dialog);
 }
 
@@ -93,6 +106,11 @@ int ClientRight(int Dialog) {
     return D ? D->X2 - D->X1 - 6 : 0;
 }
 
+bool FirstOfGroup(int Dialog, int Group) {
+    DialogRec* D = DialogRecOf(Dialog);
+    return D && D->Groups.insert(Group).second;
+}
+
 // ---- dialog records ----
 DialogRec* DialogRecOf(int Dialog) {
     if (Dialog < 1) return nullptr;
@@ -106,6 +124,7 @@ DialogRec* DialogRecOf(int Dialog) {
 static void Empty(DialogRec& D, int Handle) {
     D.Handle = Handle;
     D.Members.clear();
+    D.Groups.clear();
     D.Focus = D.Default = D.Cancel = 0;
     D.ClosePressed = false;
     D.Picture.clear();

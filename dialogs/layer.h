@@ -128,6 +128,9 @@ const std::vector<int>& MembersOf(int Dialog);
 bool FitsClient(int Dialog, int X1, int Y1, int X2, int Y2);
 // The client area's last column, relative to the dialog's corner.
 int ClientRight(int Dialog);
+// True the first time it is asked for Group of the open Dialog (its first
+// radio button of the group), false after.
+bool FirstOfGroup(int Dialog, int Group);
 
 // ---- drawing ----
 // Text cut to the characters of the 8 x 8 font at size 1 that fit in Width

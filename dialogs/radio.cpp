@@ -96,11 +96,7 @@ int AddRadioButton(int Dialog, int16_t X, int16_t Y, std::string_view Caption, i
     C->InGroup = true;
     C->Group = Group;
     // The first of its group starts chosen.
-    C->On = true;
-    for (int Member : MembersOf(Dialog))
-        if (const Control* M = Find(Member, Kind::RadioButton);
-            M && Member != Handle && M->Group == Group)
-            C->On = false;
+    C->On = FirstOfGroup(Dialog, Group);
     ShowAdded(Handle);
     return Handle;
 }

@@ -228,8 +228,10 @@ void RedrawControl(int Handle) {
     if (!D || !R) return;
     Area Part = {M->X1, M->Y1, M->X2, M->Y2};
     Redrawn.assign(1, Handle);
-    auto It = std::find(R->Members.begin(), R->Members.end(), Handle);
-    for (It = It == R->Members.end() ? It : It + 1; It != R->Members.end(); ++It) {
+    // Looked for from the end: a control just added costs nothing more.
+    const auto At = std::find(R->Members.rbegin(), R->Members.rend(), Handle);
+    for (auto It = At == R->Members.rend() ? R->Members.end() : At.base(); It != R->Members.end();
+         ++It) {
         const Control* Above = FindAny(*It);
         const Area A = {Above->X1, Above->Y1, Above->X2, Above->Y2};
         if (Intersect(A, Part).Empty()) continue;
@@ -241,9 +243,16 @@ void RedrawControl(int Handle) {
                 DrawMembers, Handle);
 }
 
+void ReportAbove(int Dialog) {
+    auto It = std::find(Stack.begin(), Stack.end(), Dialog);
+    if (It == Stack.end()) return;
+    for (++It; It != Stack.end(); ++It) ReportDialog(*It);
+}
+
 void ReportFrom(int Dialog) {
-    for (auto It = std::find(Stack.begin(), Stack.end(), Dialog); It != Stack.end(); ++It)
-        ReportDialog(*It);
+    if (std::find(Stack.begin(), Stack.end(), Dialog) == Stack.end()) return;
+    ReportDialog(Dialog);
+    ReportAbove(Dialog);
 }
 
 void ShowPicture(int Dialog) {

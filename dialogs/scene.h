@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "dialogs/layer.h"
@@ -20,8 +21,9 @@ Area Intersect(Area A, Area B);
 
 // ---- a dialog beside its handle record ----
 struct DialogRec {
-    int Handle = 0;           // 0: the record is free
-    std::vector<int> Members; // its controls, in the order they were added
+    int Handle = 0;                 // 0: the record is free
+    std::vector<int> Members;       // its controls, in the order they were added
+    std::unordered_set<int> Groups; // the groups of its radio buttons
     int Focus = 0, Default = 0, Cancel = 0;
     bool ClosePressed = false;    // the close box drawn held
     std::vector<uint8_t> Picture; // the dialog as drawn, row by row
@@ -117,6 +119,12 @@ void ReportGone(int Dialog);
 // The dialog told again with every dialog above it, bottom first, so the
 // machine's order of controls stays the screen's (scene.cpp).
 void ReportFrom(int Dialog);
+// Every dialog above it told again (scene.cpp).
+void ReportAbove(int Dialog);
+// A control just added told, on top of the rest of its dialog and below
+// the dialogs above it: what ReportFrom its dialog tells, at the cost of
+// the one control and the dialogs above.
+void ReportAdded(int Handle);
 
 // ---- the toolkit started ----
 void StartLayer();

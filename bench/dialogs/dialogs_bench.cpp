@@ -12,6 +12,11 @@
 //             (a Down key with the choice on the view's last row, through
 //             PollDialogs); x_floor against a memset of the list's
 //             rectangle, row by row.
+//   AddButtons  adding 64 to 640 small buttons to a dialog the size of the
+//             screen, alone or under three others; x_floor against drawing
+//             the same button faces with the toolkit's recipe, so a cost
+//             that grows with the buttons already there shows as a ratio
+//             that grows with the count (us_a_button: the time a button).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -146,4 +151,50 @@ static void ListScrollStepBench(benchmark::State& State) {
     Report(State, Memsets, Steps);
 }
 BENCHMARK(ListScrollStepBench)->Name("ListScrollStep")->Unit(benchmark::kMicrosecond);
+
+// Where the Index-th of many small buttons goes in a dialog the size of the
+// screen: 30 x 12 pixels each, 20 to a row.
+static void ButtonPlace(int Index, int16_t& X1, int16_t& Y1) {
+    X1 = int16_t(10 + 31 * (Index % 20));
+    Y1 = int16_t(25 + 13 * (Index / 20));
+}
+
+static void AddButtonsBench(benchmark::State& State) {
+    const int Count = static_cast<int>(State.range(0)), Above = static_cast<int>(State.range(1));
+    FiveDialogs();
+    std::vector<double> Floors, Steps;
+    for (auto _ : State) {
+        while (int Top = TopDialog()) CloseDialog(Top);
+        const int D = OpenDialog(0, 0, 639, 479, "Many");
+        for (int i = 0; i < Above; ++i)
+            OpenDialog(int16_t(10 + i), 400, int16_t(60 + i), 450, "Above");
+        int16_t X1 = 0, Y1 = 0;
+        auto T0 = Clock::now();
+        for (int i = 0; i < Count; ++i) {
+            ButtonPlace(i, X1, Y1);
+            DrawButtonFace(X1, Y1, int16_t(X1 + 29), int16_t(Y1 + 11), "B");
+        }
+        benchmark::ClobberMemory();
+        Floors.push_back(std::chrono::duration<double>(Clock::now() - T0).count());
+        T0 = Clock::now();
+        for (int i = 0; i < Count; ++i) {
+            ButtonPlace(i, X1, Y1);
+            benchmark::DoNotOptimize(AddButton(D, X1, Y1, int16_t(X1 + 29), int16_t(Y1 + 11), "B"));
+        }
+        benchmark::ClobberMemory();
+        Steps.push_back(std::chrono::duration<double>(Clock::now() - T0).count());
+    }
+    const double Floor = MedianOf(Floors), Step = MedianOf(Steps);
+    State.counters["faces_us"] = Floor * 1e6;
+    State.counters["us_a_button"] = Step * 1e6 / Count;
+    State.counters["x_floor"] = Step / Floor;
+}
+BENCHMARK(AddButtonsBench)
+    ->Name("AddButtons")
+    ->ArgNames({"buttons", "above"})
+    ->Args({64, 0})
+    ->Args({256, 0})
+    ->Args({640, 0})
+    ->Args({640, 3})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

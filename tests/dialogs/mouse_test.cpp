@@ -1,5 +1,7 @@
 // mouse_test.cpp - buttons, the title bar, raising, the close box, and the
 // repaints drawn from the scene.
+#include <cstdio>
+
 #include "tests/dialogs/dialogs_fixture.h"
 
 using namespace dialogkit;
@@ -151,6 +153,48 @@ TEST_F(DialogsTest, AButtonAddedBelowIsToldUnderTheDialogsAbove) {
     EXPECT_EQ(Found.Id, Under);
     ASSERT_TRUE(ControlAt(250, 200, Found));
     EXPECT_EQ(Found.Id, Over);
+}
+
+// Many controls added in turns to a dialog under two others, the middle one
+// and the top one: the machine's table of the layer's controls is what
+// telling every dialog afresh, bottom first, gives (as RedrawDialogs does).
+TEST_F(DialogsTest, ManyControlsAddedInTurnsAreToldAsAFreshTellingIs) {
+    const int Dialogs[] = {OpenDialog(0, 0, 639, 479, "Low"), OpenDialog(100, 100, 400, 300, "Mid"),
+                           OpenDialog(330, 270, 630, 470, "Top")};
+    for (int I = 0; I < 180; ++I) {
+        const int D = Dialogs[I % 3], Place = I / 3;
+        const auto X = int16_t(10 + 40 * (Place % 7)), Y = int16_t(25 + 16 * (Place / 7));
+        char Caption[8];
+        std::snprintf(Caption, sizeof Caption, "C%d", I);
+        switch (I % 4) {
+        case 0:
+            ASSERT_NE(AddButton(D, X, Y, int16_t(X + 36), int16_t(Y + 13), Caption), 0);
+            break;
+        case 1:
+            ASSERT_NE(AddCheckBox(D, X, Y, Caption), 0);
+            break;
+        case 2:
+            ASSERT_NE(AddRadioButton(D, X, Y, Caption, I % 5), 0);
+            break;
+        default:
+            ASSERT_NE(AddLabel(D, X, Y, Caption), 0);
+        }
+    }
+    const auto Told = [] {
+        std::vector<std::string> Out;
+        for (const ShownControl& S : ShownControls())
+            if (S.Layer == "dialogs") {
+                char Line[64];
+                std::snprintf(Line, sizeof Line, "%d %d,%d-%d,%d %s", S.Id, S.X1, S.Y1, S.X2, S.Y2,
+                              S.Caption.c_str());
+                Out.push_back(Line);
+            }
+        return Out;
+    };
+    const std::vector<std::string> Added = Told();
+    EXPECT_EQ(Added.size(), 3u + 180u * 3 / 4);
+    RedrawDialogs();
+    EXPECT_EQ(Added, Told());
 }
 
 // A title-bar drag still held when a dialog opens over it and runs: let go,

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
 using namespace dialogkit;
 
 class ControlsTest : public ::testing::Test {
@@ -58,6 +64,64 @@ TEST_F(ControlsTest, AtAPoint) {
     ControlShown("a", 2, 40, 20, 39, 60, "Two");
     EXPECT_EQ(At(60, 40), "none");
     EXPECT_EQ(Named("Two"), "none");
+}
+
+// Many calls at random against a plain list (each call a search and an
+// erase), with gaps left and closed again and again: after every call the
+// same control is found by caption and at a point, and now and then the
+// whole table is the list.
+TEST_F(ControlsTest, ManyCallsMatchAPlainList) {
+    std::vector<ShownControl> Plain;
+    const auto Table = [](const std::vector<ShownControl>& Controls) {
+        std::string Out;
+        char Line[96];
+        for (const ShownControl& C : Controls)
+            if (C.Layer == "a" || C.Layer == "b") {
+                std::snprintf(Line, sizeof Line, "%s%d %d,%d-%d,%d %s\n", C.Layer.c_str(), C.Id,
+                              C.X1, C.Y1, C.X2, C.Y2, C.Caption.c_str());
+                Out += Line;
+            }
+        return Out;
+    };
+    // The layer and id of the topmost control of the list Wanted accepts.
+    const auto Topmost = [&](auto Wanted) {
+        const auto At = std::find_if(Plain.rbegin(), Plain.rend(), Wanted);
+        return At == Plain.rend() ? std::string("none") : At->Layer + std::to_string(At->Id);
+    };
+    const std::string Captions[] = {"Okay", "Cancel", "Save", "Open", "Quit"};
+    std::mt19937 Random(27);
+    for (int N = 0; N < 30000; ++N) {
+        const std::string Layer = Random() % 2 ? "a" : "b";
+        const int Id = int(Random() % 200);
+        const auto Drop = [&](const ShownControl& C) { return C.Layer == Layer && C.Id == Id; };
+        const unsigned Call = Random() % 100;
+        if (Call == 0) {
+            ControlsGone(Layer);
+            std::erase_if(Plain, [&](const ShownControl& C) { return C.Layer == Layer; });
+        } else if (Call < 35) {
+            ControlGone(Layer, Id);
+            std::erase_if(Plain, Drop);
+        } else {
+            const int X = int(Random() % 600), Y = int(Random() % 440);
+            const int Width = int(Random() % 50) - 5; // empty at times
+            const std::string& Caption = Captions[Random() % 5];
+            ControlShown(Layer, Id, X, Y, X + Width, Y + 20, Caption);
+            std::erase_if(Plain, Drop);
+            if (Width >= 0) Plain.push_back({Layer, Id, X, Y, X + Width, Y + 20, Caption});
+        }
+        const std::string& Caption = Captions[Random() % 5];
+        const int X = int(Random() % 640), Y = int(Random() % 480);
+        ASSERT_EQ(Named(Caption),
+                  Topmost([&](const ShownControl& C) { return C.Caption == Caption; }))
+            << "call " << N;
+        ASSERT_EQ(At(X, Y), Topmost([&](const ShownControl& C) {
+                      return X >= C.X1 && X <= C.X2 && Y >= C.Y1 && Y <= C.Y2;
+                  }))
+            << "call " << N;
+        if (N % 1000 == 999) {
+            ASSERT_EQ(Table(ShownControls()), Table(Plain)) << "call " << N;
+        }
+    }
 }
 
 // A layer's line goes in order with the machine's, and never ends a run of
