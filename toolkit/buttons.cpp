@@ -21,14 +21,7 @@ void CreateButton(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_vi
         }
         return;
     }
-    if (ButtonCount < 0 || ButtonCount >= MaxControls) return;
-    ShortString Text = MakeShortString(Caption);
-    ButtonCount = Wrap16(ButtonCount + 1);
-    HidePointer();
-    DrawButtonFace(X1, Y1, X2, Y2, ShortStringText(Text));
-    StoreControl(Buttons[ButtonCount], X1, Y1, X2, Y2, Text);
-    ShowButtonControl(ButtonCount);
-    ShowPointer();
+    AddToTable(ButtonCount, Buttons, X1, Y1, X2, Y2, Caption, DrawButtonFace, ShowButtonControl);
 }
 
 // The outer edges of a button: the lower and right ones in LowerRight,

@@ -41,10 +41,16 @@ inline int WalkBound(int16_t Count, int Slots) {
 // ---- pointer readings ----
 // A fresh reading for one control: the snapshot zeroed, then GetMouse.
 void ReadPointer();
-// Writes a created control's rectangle and caption into its slot; State is
-// left as the slot had it.
-void StoreControl(ControlRec& Slot, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2,
-                  const ShortString& Caption);
+// Adds a created window or button in slot Count + 1 of Table: the count
+// moved on, the control drawn by Draw with the pointer hidden, its
+// rectangle and caption stored (State left as the slot had it) and shown to
+// the machine by Show. Refused with nothing written or drawn when Count is
+// already MaxControls or below 0.
+void AddToTable(int16_t& Count, SlotTable<ControlRec, ControlSlots>& Table, int16_t X1, int16_t Y1,
+                int16_t X2, int16_t Y2, std::string_view Caption,
+                void (*Draw)(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2,
+                             std::string_view Caption),
+                void (*Show)(int Slot));
 // Polls until the left button alone is no longer down.
 void WaitForRelease();
 } // namespace dialogkit

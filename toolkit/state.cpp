@@ -59,13 +59,24 @@ bool PointerInside(int16_t Left, int16_t Top, int16_t Right, int16_t Bottom) {
     return X > int32_t{Left} && X < int32_t{Right} && Y > int32_t{Top} && Y < int32_t{Bottom};
 }
 
-void StoreControl(ControlRec& Slot, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2,
-                  const ShortString& Caption) {
+void AddToTable(int16_t& Count, SlotTable<ControlRec, ControlSlots>& Table, int16_t X1, int16_t Y1,
+                int16_t X2, int16_t Y2, std::string_view Caption,
+                void (*Draw)(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2,
+                             std::string_view Caption),
+                void (*Show)(int Slot)) {
+    if (Count < 0 || Count >= MaxControls) return;
+    ShortString Text = MakeShortString(Caption);
+    Count = Wrap16(Count + 1);
+    HidePointer();
+    Draw(X1, Y1, X2, Y2, ShortStringText(Text));
+    ControlRec& Slot = Table[Count];
     Slot.X1 = X1;
     Slot.X2 = X2;
     Slot.Y1 = Y1;
     Slot.Y2 = Y2;
-    Slot.Caption = Caption;
+    Slot.Caption = Text;
+    Show(Count);
+    ShowPointer();
 }
 
 // One reading of the pointer, the snapshot cleared first.

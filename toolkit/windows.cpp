@@ -10,14 +10,7 @@ using namespace dialogkit;
 // create MaxControls windows; a create beyond that (or with the count
 // pushed below 0) is refused: no count change, no drawing, nothing stored.
 void CreateWindow(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, std::string_view Title) {
-    if (WindowCount < 0 || WindowCount >= MaxControls) return;
-    ShortString Caption = MakeShortString(Title);
-    WindowCount = Wrap16(WindowCount + 1);
-    HidePointer();
-    DrawWindowFace(X1, Y1, X2, Y2, ShortStringText(Caption));
-    StoreControl(Windows[WindowCount], X1, Y1, X2, Y2, Caption);
-    ShowCloseBoxControl(WindowCount);
-    ShowPointer();
+    AddToTable(WindowCount, Windows, X1, Y1, X2, Y2, Title, DrawWindowFace, ShowCloseBoxControl);
 }
 
 // Outline, red border, cyan client area, close box and green title, by
