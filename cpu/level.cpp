@@ -23,15 +23,18 @@ namespace dialogkit {
 // (each CPUID leaves it), a noticeable part of a short program's start. The
 // C library's answer also says whether the system saves the wide registers.
 // The AVX2 level's forms may also count bits with POPCNT, which every
-// processor with AVX2 has.
+// processor with AVX2 has; the AVX-512 level's may use BMI1 and BMI2, which
+// every processor with AVX-512 has, with a fast PDEP and PEXT.
 static SimdLevel ReadHostLevel() {
 #if defined(DIALOGKIT_LIBC_CPU_TABLE)
     const bool Avx2 = CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(POPCNT);
-    const bool Avx512 = CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512BW);
+    const bool Avx512 = CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512BW) &&
+                        CPU_FEATURE_ACTIVE(BMI1) && CPU_FEATURE_ACTIVE(BMI2);
 #elif defined(__x86_64__)
     __builtin_cpu_init();
     const bool Avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-    const bool Avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    const bool Avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                        __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
 #else
     const bool Avx2 = false, Avx512 = false;
 #endif

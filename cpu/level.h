@@ -16,7 +16,7 @@
 namespace dialogkit {
 // The vector units a form may use, in order: each level has all below it.
 // Avx2 is AVX2 with the bit count (POPCNT); Avx512 is AVX-512 F and BW,
-// with those.
+// with those and BMI1 and BMI2.
 enum class SimdLevel { Portable, Avx2, Avx512 };
 inline constexpr SimdLevel SimdLevels[] = {SimdLevel::Portable, SimdLevel::Avx2, SimdLevel::Avx512};
 

@@ -9,16 +9,19 @@
 // painted in whole runs of those bits, so its runs stay whole. The work is
 // a stack of words, each on it at most once: those whose seeds (left by
 // other words) are not all painted. Taking a word, its seeds grow to the
-// whole runs that hold them without a branch per run: adding the seeds to
-// the bits carries each seed to its run's upper end, and a shift-and-mask
-// smear in six steps reaches the lower ends. The new pixels are painted (a
-// blend of 32-pixel blocks at the vector levels) and seed the same word of
-// the rows above and below, and the word beside where a run reaches the
-// word's end. The word above or below that gets its first seeds is taken
-// next with them in registers, without the stack (a corridor is walked row
-// after row); the other one goes on the stack. A word is the unit, not a
-// row: a corridor one pixel wide costs one word a row, not ten, and a fill
-// that reaches few words makes no other word's bits.
+// whole runs that hold them without a branch per run (GrowToRuns). The new
+// pixels are painted (a blend of 32- or 64-pixel blocks at the vector
+// levels) and seed the same word of the rows above and below, and the word
+// beside where a run reaches the word's end. A word is then walked to the
+// row below if that gets seeds, else to the row above, in registers and
+// without the stack (a corridor is walked row after row); when both get
+// seeds, the one above goes on the stack. The walk keeps the open bits of
+// the words above and below in registers and reads those two rows away a
+// step ahead, so the way it goes is chosen by conditional moves: in a
+// labyrinth it turns at random, and a branch there would be mispredicted
+// half the time. A word is the unit, not a row: a corridor one pixel wide
+// costs one word a row, not ten, and a fill that reaches few words makes no
+// other word's bits.
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -34,21 +37,19 @@
 
 namespace dialogkit {
 static_assert(ScreenWidth % 64 == 0, "a row is whole mask words");
-// One word of a row: its pixels not border and not yet painted (column
-// 64 * w + i in bit i), and the seeds other words left in it. A word is on
-// the stack exactly when its seeds are not zero.
-struct MaskWord {
-    uint64_t Open, Seeds;
-};
-// The fill that last made words of a row, and which of them (bit w).
-struct RowMade {
-    uint32_t Fill, Words;
-};
+// Word W of row Y is word (Y + 2) * MaskWords + W: two rows of words above
+// the screen and two below have no open pixel, so the words two rows away
+// from any row's always exist, and their pixels are never read.
+constexpr int MaskPadWords = 2 * MaskWords, MaskWordCount = (ScreenHeight + 4) * MaskWords;
 struct MaskFillState {
-    MaskWord Words[ScreenHeight][MaskWords];
-    RowMade Made[ScreenHeight];
+    // Its pixels not border and not yet painted (column 64 * w + i in bit
+    // i), made for the fill numbered Made.
+    uint64_t Open[MaskWordCount];
+    uint32_t Made[MaskWordCount];
     uint32_t Fill; // this fill's number, from 1
-    // Words on the stack, Y * 16 + W; each at most once.
+    // The seeds other words left in it; not zero exactly when the word is on
+    // the stack.
+    uint64_t Seeds[MaskWordCount];
     uint32_t Stack[ScreenHeight * MaskWords];
 };
 static MaskFillState MaskFill;
@@ -129,8 +130,8 @@ static inline void PaintWordPlain(uint8_t* Pixels, uint64_t Bits, uint8_t Colour
 
 #if defined(__x86_64__)
 // 32 pixels a step: each bit spread to its byte, and the block written with
-// the painted bytes blended in. Also the AVX-512 level's: a masked store of
-// 64 bytes (or a blend of 64) takes longer on some processors (AMD Zen 4).
+// the painted bytes blended in; both blocks always, as a branch on which
+// of them a short run lies in would be mispredicted.
 __attribute__((target("avx2"))) static void PaintWordAvx2(uint8_t* Pixels, uint64_t Bits,
                                                           uint8_t Colour) {
     const __m256i Spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2,
@@ -139,7 +140,6 @@ __attribute__((target("avx2"))) static void PaintWordAvx2(uint8_t* Pixels, uint6
     const __m256i Paint = _mm256_set1_epi8(static_cast<char>(Colour));
     for (int Half = 0; Half < 2; ++Half) {
         const uint32_t Part = static_cast<uint32_t>(Bits >> (32 * Half));
-        if (Part == 0) continue;
         __m256i* Block = reinterpret_cast<__m256i*>(Pixels + 32 * Half);
         const __m256i Mine = _mm256_and_si256(
             _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(Part)), Spread), Bit);
@@ -147,132 +147,164 @@ __attribute__((target("avx2"))) static void PaintWordAvx2(uint8_t* Pixels, uint6
                                                       _mm256_cmpeq_epi8(Mine, Bit)));
     }
 }
+
+// AVX-512: the 64 pixels compared into a mask register at once, and painted
+// by one blend of the 64 under the bits.
+#define DIALOGKIT_AVX512 "avx2,popcnt,bmi,bmi2,avx512f,avx512bw"
+__attribute__((target(DIALOGKIT_AVX512))) static uint64_t WordBitsAvx512(const uint8_t* Pixels,
+                                                                         uint8_t Border) {
+    return _mm512_cmpneq_epi8_mask(_mm512_loadu_si512(Pixels),
+                                   _mm512_set1_epi8(static_cast<char>(Border)));
+}
+__attribute__((target(DIALOGKIT_AVX512))) static void
+PaintWordAvx512(uint8_t* Pixels, uint64_t Bits, uint8_t Colour) {
+    _mm512_storeu_si512(Pixels,
+                        _mm512_mask_blend_epi8(Bits, _mm512_loadu_si512(Pixels),
+                                               _mm512_set1_epi8(static_cast<char>(Colour))));
+}
 #endif
 
-// ---- bit steps ----
-// From each seed to the upper end of its run of Open: Open + Seeds clears
-// the run's bits from its lowest seed up (the seeds themselves excepted)
-// and carries past the run's end, where Open has no bit.
-static inline uint64_t ReachUp(uint64_t Open, uint64_t Seeds) {
-    return (Open & ~(Open + Seeds)) | Seeds;
-}
-
-// From each seed down to the lower end of its run of Open: a smear by 1, 2,
-// 4 ... 32 places through bits whose whole stretch below is open.
-static inline uint64_t ReachDown(uint64_t Open, uint64_t Seeds) {
+// ---- growing seeds to their runs ----
+// Each seed (a bit of Open) grown to the whole run of Open that holds it.
+// Plain: Open + Seeds clears each run's bits from its lowest seed up (the
+// seeds themselves excepted) and carries past the run's upper end, where
+// Open has no bit; a shift-and-mask smear by 1, 2, 4 ... 32 places, through
+// bits whose whole stretch below is open, reaches the lower ends.
+static inline uint64_t GrowToRunsPlain(uint64_t Open, uint64_t Seeds) {
+    const uint64_t Up = (Open & ~(Open + Seeds)) | Seeds;
     for (int Shift = 1; Shift < 64; Shift *= 2) {
         Seeds |= (Seeds >> Shift) & Open;
         Open &= Open >> Shift;
     }
-    return Seeds;
+    return Up | Seeds;
 }
+
+#if defined(__x86_64__)
+// By the runs' ends, in a few steps with no smear: the carry of Open +
+// Seeds leaves the top bit of each run that holds a seed clear (or it is a
+// seed); PEXT gathers one bit per run from the runs' tops, and PDEP puts
+// each touched run's bit on its lowest bit. Each touched run is then
+// 2^top - 2^lowest, its bits below its top, plus the top: the differences
+// of distinct runs do not overlap, so the subtraction borrows from no other
+// run. BMI2, which is fast on every processor with AVX-512 (on some older
+// ones with only AVX2 it is microcoded and slow).
+__attribute__((target("bmi,bmi2"))) static inline uint64_t GrowToRunsBmi2(uint64_t Open,
+                                                                          uint64_t Seeds) {
+    const uint64_t Tops = _andn_u64(Open >> 1, Open), Lowest = _andn_u64(Open << 1, Open);
+    const uint64_t Touched = _andn_u64(_andn_u64(Seeds, Open + Seeds), Tops);
+    const uint64_t Starts = _pdep_u64(_pext_u64(Touched, Tops), Lowest);
+    return (Touched - Starts) | Touched;
+}
+#endif
 
 // ---- the fill ----
 using WordBitsFunction = uint64_t (*)(const uint8_t*, uint8_t);
 using PaintWordFunction = void (*)(uint8_t*, uint64_t, uint8_t);
+using GrowFunction = uint64_t (*)(uint64_t, uint64_t);
 using CountBitsFunction = int (*)(uint64_t);
 
 // One fill's working state; every step is inlined into the fill of its form.
 struct WordFill {
     MaskFillState& M;
     uint8_t* Pixels;
-    uint8_t Border, Colour;
+    uint8_t Border;
     uint32_t Fill;
     int Top;
 };
 #define DIALOGKIT_FILL_STEP __attribute__((always_inline)) inline
 
-// Word W of row Y, its bits made for this fill once.
-template <WordBitsFunction WordBits>
-DIALOGKIT_FILL_STEP MaskWord& Ready(WordFill& F, int Y, int W) {
-    RowMade& Row = F.M.Made[Y];
-    if (Row.Fill != F.Fill) Row = RowMade{F.Fill, 0};
-    MaskWord& Word = F.M.Words[Y][W];
-    if ((Row.Words >> W & 1) == 0) {
-        Row.Words |= 1u << W;
-        Word = MaskWord{WordBits(F.Pixels + Y * ScreenWidth + 64 * W, F.Border), 0};
-    }
-    return Word;
+// Word I, its bits made for this fill once.
+template <WordBitsFunction WordBits> DIALOGKIT_FILL_STEP void Ready(WordFill& F, int I) {
+    if (F.M.Made[I] == F.Fill) return;
+    F.M.Made[I] = F.Fill;
+    F.M.Open[I] = WordBits(F.Pixels + 64 * (I - MaskPadWords), F.Border);
+    F.M.Seeds[I] = 0;
 }
 
-DIALOGKIT_FILL_STEP void Push(WordFill& F, int Y, int W) {
-    F.M.Stack[F.Top++] = static_cast<uint32_t>(Y * 16 + W);
-}
-
-// Seeds left in word W of row Y where its pixels are open; the word on the
-// stack if it was not.
+// Seeds left in word I where its pixels are open; the word on the stack if
+// it was not.
 template <WordBitsFunction WordBits>
-DIALOGKIT_FILL_STEP void SeedWord(WordFill& F, int Y, int W, uint64_t Seeds) {
-    MaskWord& Word = Ready<WordBits>(F, Y, W);
-    Seeds &= Word.Open;
+DIALOGKIT_FILL_STEP void SeedWord(WordFill& F, int I, uint64_t Seeds) {
+    Ready<WordBits>(F, I);
+    Seeds &= F.M.Open[I];
     if (Seeds == 0) return;
-    const uint64_t Before = Word.Seeds;
-    Word.Seeds = Before | Seeds;
-    if (Before == 0) Push(F, Y, W);
+    const uint64_t Before = F.M.Seeds[I];
+    F.M.Seeds[I] = Before | Seeds;
+    if (Before == 0) F.M.Stack[F.Top++] = static_cast<uint32_t>(I);
 }
 
-// The new pixels of a word passed to word W of row Y, above or below it.
-// A word not on the stack that gets seeds is the one taken next (Next,
-// with NextSeeds); if one was chosen before it, that one goes on the stack.
-template <WordBitsFunction WordBits>
-DIALOGKIT_FILL_STEP void PassOn(WordFill& F, int Y, int W, uint64_t New, int& Next,
-                                uint64_t& NextSeeds) {
-    MaskWord& Word = Ready<WordBits>(F, Y, W);
-    const uint64_t Seeds = New & Word.Open;
-    if (Seeds == 0) return;
-    if (Word.Seeds != 0) {
-        Word.Seeds |= Seeds;
-        return;
+// IfNot where Flag is not zero, else IfZero: by a conditional move on
+// x86-64, where the compiler would often branch.
+template <class T> DIALOGKIT_FILL_STEP T Choose(uint64_t Flag, T IfZero, T IfNot) {
+#if defined(__x86_64__)
+    asm("test %1, %1\n\tcmovnz %2, %0" : "+r"(IfZero) : "r"(Flag), "r"(IfNot) : "cc");
+    return IfZero;
+#else
+    return Flag != 0 ? IfNot : IfZero;
+#endif
+}
+
+// The walk from word I with its seeds (within its open bits), until a word
+// passes seeds to neither row beside it.
+template <WordBitsFunction WordBits, PaintWordFunction PaintWord, GrowFunction Grow>
+DIALOGKIT_FILL_STEP void Walk(WordFill& F, long I, uint64_t Seeds, uint8_t Colour) {
+    MaskFillState& M = F.M;
+    const bool HasRight = I % MaskWords + 1 < MaskWords, HasLeft = I % MaskWords > 0;
+    Ready<WordBits>(F, static_cast<int>(I - MaskWords));
+    Ready<WordBits>(F, static_cast<int>(I + MaskWords));
+    uint64_t Open = M.Open[I], Above = M.Open[I - MaskWords], Below = M.Open[I + MaskWords];
+    for (;;) {
+        Ready<WordBits>(F, static_cast<int>(I - 2 * MaskWords));
+        Ready<WordBits>(F, static_cast<int>(I + 2 * MaskWords));
+        const uint64_t Above2 = M.Open[I - 2 * MaskWords], Below2 = M.Open[I + 2 * MaskWords];
+        const uint64_t StackedAbove = M.Seeds[I - MaskWords], StackedBelow = M.Seeds[I + MaskWords];
+        const uint64_t New = Grow(Open, Seeds);
+        const uint64_t Left = Open ^ New;
+        M.Open[I] = Left;
+        PaintWord(F.Pixels + 64 * (I - MaskPadWords), New, Colour);
+        if ((New >> 63) != 0 && HasRight) SeedWord<WordBits>(F, static_cast<int>(I + 1), 1);
+        if ((New & 1) != 0 && HasLeft)
+            SeedWord<WordBits>(F, static_cast<int>(I - 1), uint64_t{1} << 63);
+        uint64_t ToAbove = New & Above, ToBelow = New & Below;
+        // A word on the stack gets its seeds there, to be grown once.
+        if (StackedAbove != 0) {
+            M.Seeds[I - MaskWords] = StackedAbove | ToAbove;
+            ToAbove = 0;
+        }
+        if (StackedBelow != 0) {
+            M.Seeds[I + MaskWords] = StackedBelow | ToBelow;
+            ToBelow = 0;
+        }
+        const uint64_t Stacked = Choose<uint64_t>(ToBelow, 0, ToAbove);
+        if (Stacked != 0) SeedWord<WordBits>(F, static_cast<int>(I - MaskWords), Stacked);
+        Seeds = Choose(ToBelow, ToAbove, ToBelow);
+        if (Seeds == 0) return;
+        Open = Choose(ToBelow, Above, Below);
+        const uint64_t NextAbove = Choose(ToBelow, Above2, Left);
+        Below = Choose(ToBelow, Left, Below2);
+        Above = NextAbove;
+        I = Choose(ToBelow, I - MaskWords, I + MaskWords);
     }
-    if (Next >= 0) {
-        F.M.Words[Next][W].Seeds = NextSeeds;
-        Push(F, Next, W);
-    }
-    Next = Y;
-    NextSeeds = Seeds;
 }
 
-// Word W of row Y with its seeds: grown to whole runs, painted, and passed
-// on to the words beside where a run reaches the word's end and to the
-// rows above and below. True with the row and seeds of the word to take
-// next, false when the stack is next.
-template <WordBitsFunction WordBits, PaintWordFunction PaintWord>
-DIALOGKIT_FILL_STEP bool TakeWord(WordFill& F, int& Y, int W, uint64_t& Seeds) {
-    MaskWord& Word = F.M.Words[Y][W];
-    const uint64_t Open = Word.Open;
-    const uint64_t New = ReachUp(Open, Seeds) | ReachDown(Open, Seeds);
-    Word.Open = Open ^ New;
-    PaintWord(F.Pixels + Y * ScreenWidth + 64 * W, New, F.Colour);
-    if (W + 1 < MaskWords && (New >> 63) != 0) SeedWord<WordBits>(F, Y, W + 1, 1);
-    if (W > 0 && (New & 1) != 0) SeedWord<WordBits>(F, Y, W - 1, uint64_t{1} << 63);
-    int Next = -1;
-    uint64_t NextSeeds = 0;
-    if (Y > 0) PassOn<WordBits>(F, Y - 1, W, New, Next, NextSeeds);
-    if (Y + 1 < ScreenHeight) PassOn<WordBits>(F, Y + 1, W, New, Next, NextSeeds);
-    if (Next < 0) return false;
-    Y = Next;
-    Seeds = NextSeeds;
-    return true;
-}
-
-template <WordBitsFunction WordBits, PaintWordFunction PaintWord>
+template <WordBitsFunction WordBits, PaintWordFunction PaintWord, GrowFunction Grow>
 DIALOGKIT_FILL_STEP void FillByWords(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int SeedX,
                                      int SeedY) {
     MaskFillState& M = MaskFill;
-    if (++M.Fill == 0) { // numbers wrapped: no row is made for the new one
+    if (++M.Fill == 0) { // numbers wrapped: no word is made for the new one
         std::memset(M.Made, 0, sizeof M.Made);
         M.Fill = 1;
     }
-    WordFill F{M, Pixels, Border, Colour, M.Fill, 0};
-    SeedWord<WordBits>(F, SeedY, SeedX / 64, uint64_t{1} << (SeedX % 64));
+    for (int i = 0; i < MaskPadWords; ++i) // the rows off the screen, made and never open
+        M.Made[i] = M.Made[MaskWordCount - 1 - i] = M.Fill;
+    WordFill F{M, Pixels, Border, M.Fill, 0};
+    SeedWord<WordBits>(F, (SeedY + 2) * MaskWords + SeedX / 64, uint64_t{1} << (SeedX % 64));
     while (F.Top > 0) {
-        const uint32_t Taken = M.Stack[--F.Top];
-        int Y = static_cast<int>(Taken >> 4);
-        const int W = static_cast<int>(Taken & 15);
-        uint64_t Seeds = M.Words[Y][W].Seeds;
-        M.Words[Y][W].Seeds = 0;
-        while (TakeWord<WordBits, PaintWord>(F, Y, W, Seeds)) {
-        }
+        const int I = static_cast<int>(M.Stack[--F.Top]);
+        // Seeds the walk has painted since they were left are no longer open.
+        const uint64_t Seeds = M.Seeds[I] & M.Open[I];
+        M.Seeds[I] = 0;
+        if (Seeds != 0) Walk<WordBits, PaintWord, Grow>(F, I, Seeds, Colour);
     }
 }
 
@@ -292,10 +324,8 @@ DIALOGKIT_FILL_STEP int CountBorderRuns(const uint8_t* Row, uint8_t Border, int 
 #undef DIALOGKIT_FILL_STEP
 
 // ---- the forms, by processor level ----
-// The AVX-512 level uses the AVX2 forms: compiled for AVX-512, the words'
-// bit operations are kept in mask registers, which takes longer.
 static void MaskFillPlain(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y) {
-    FillByWords<WordBitsPlain, PaintWordPlain>(Pixels, Border, Colour, X, Y);
+    FillByWords<WordBitsPlain, PaintWordPlain, GrowToRunsPlain>(Pixels, Border, Colour, X, Y);
 }
 static int BorderRunsPlain(const uint8_t* Row, uint8_t Border, int Enough) {
     return CountBorderRuns<WordBitsPlain, CountBitsPlain>(Row, Border, Enough);
@@ -303,11 +333,15 @@ static int BorderRunsPlain(const uint8_t* Row, uint8_t Border, int Enough) {
 #if defined(__x86_64__)
 __attribute__((target("avx2"), flatten)) static void MaskFillAvx2(uint8_t* Pixels, uint8_t Border,
                                                                   uint8_t Colour, int X, int Y) {
-    FillByWords<WordBitsAvx2, PaintWordAvx2>(Pixels, Border, Colour, X, Y);
+    FillByWords<WordBitsAvx2, PaintWordAvx2, GrowToRunsPlain>(Pixels, Border, Colour, X, Y);
 }
 __attribute__((target("avx2,popcnt"), flatten)) static int
 BorderRunsAvx2(const uint8_t* Row, uint8_t Border, int Enough) {
     return CountBorderRuns<WordBitsAvx2, CountBitsAvx2>(Row, Border, Enough);
+}
+__attribute__((target(DIALOGKIT_AVX512), flatten)) static void
+MaskFillAvx512(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y) {
+    FillByWords<WordBitsAvx512, PaintWordAvx512, GrowToRunsBmi2>(Pixels, Border, Colour, X, Y);
 }
 #endif
 
@@ -317,6 +351,7 @@ static const Form<MaskFillFunction> MaskFillForms[] = {
     {SimdLevel::Portable, MaskFillPlain},
 #if defined(__x86_64__)
     {SimdLevel::Avx2, MaskFillAvx2},
+    {SimdLevel::Avx512, MaskFillAvx512},
 #endif
 };
 static const Form<BorderRunsFunction> BorderRunsForms[] = {
@@ -342,12 +377,13 @@ int RowBorderRuns(const uint8_t* Row, uint8_t Border, int Enough) {
 }
 
 static const MaskWordForm WordForms[] = {
-    {"bytes", SimdLevel::Portable, WordBitsByBytes, PaintWordByBytes},
+    {"bytes", SimdLevel::Portable, WordBitsByBytes, PaintWordByBytes, GrowToRunsPlain},
 #if defined(__SSE2__)
-    {"sse2", SimdLevel::Portable, WordBitsPlain, PaintWordPlain},
+    {"sse2", SimdLevel::Portable, WordBitsPlain, PaintWordPlain, GrowToRunsPlain},
 #endif
 #if defined(__x86_64__)
-    {"avx2", SimdLevel::Avx2, WordBitsAvx2, PaintWordAvx2},
+    {"avx2", SimdLevel::Avx2, WordBitsAvx2, PaintWordAvx2, GrowToRunsPlain},
+    {"avx512", SimdLevel::Avx512, WordBitsAvx512, PaintWordAvx512, GrowToRunsBmi2},
 #endif
 };
 std::span<const MaskWordForm> MaskWordForms() {

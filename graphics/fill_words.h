@@ -51,12 +51,15 @@ inline void PaintWordByBytes(uint8_t* Pixels, uint64_t Bits, uint8_t Colour) {
     }
 }
 
-// One form of the two steps and the level it needs.
+// One form of the two steps and the level it needs, with the form's growth
+// of seeds to runs: each seed (a bit of Open) grown to the whole run of
+// Open's bits that holds it.
 struct MaskWordForm {
     const char* Name;
     SimdLevel Level;
     uint64_t (*WordBits)(const uint8_t* Pixels, uint8_t Border);
     void (*PaintWord)(uint8_t* Pixels, uint64_t Bits, uint8_t Colour);
+    uint64_t (*GrowToRuns)(uint64_t Open, uint64_t Seeds);
 };
 // Every form this build compiles, the byte-wise one first.
 std::span<const MaskWordForm> MaskWordForms();

@@ -314,7 +314,8 @@ TEST_P(FillScanTest, BoxesOfRepeatingRowsMatchTheReference) {
 
 // Pictures of many short runs, as the row masks work on them: a labyrinth
 // of 1-pixel corridors, combs of 1-pixel teeth each way, concentric outlines
-// each with a gap, and boxes astride the 64-pixel words of the row masks;
+// each with a gap, corridors down the first and last columns of the 64-pixel
+// words of the row masks, and boxes astride those words;
 // filled in another colour and in the border colour, against the reference.
 static void Labyrinth(std::mt19937& Random) {
     ClearDevice();
@@ -377,6 +378,25 @@ TEST_P(FillScanTest, PicturesOfShortRunsMatchTheReference) {
              }
          },
          320, 240},
+        {"corridors down the words' edges",
+         [](std::mt19937& Random) {
+             // 1-pixel corridors the height of the screen in the first and
+             // last columns of words, joined along the top and bottom rows
+             // and here and there across, so fills walk down to the screen's
+             // last row and up to its first.
+             for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) VideoFramebuffer()[i] = 7;
+             for (int x : {0, 63, 64, 127, 128, 300, 511, 575, 576, 638, 639})
+                 for (int y = 0; y < ScreenHeight; ++y) SetPixel(x, y, 0);
+             for (int x = 0; x < ScreenWidth; ++x) {
+                 SetPixel(x, 0, 0);
+                 if (x % 200 != 100) SetPixel(x, ScreenHeight - 1, 0);
+             }
+             for (int n = 0; n < 40; ++n) {
+                 const int y = 2 + int(Random() % (ScreenHeight - 4)), x = int(Random() % 600);
+                 for (int i = 0; i < 40; ++i) SetPixel(x + i, y, 0);
+             }
+         },
+         0, 479},
         {"boxes astride the words",
          [](std::mt19937& Random) {
              ClearDevice();

@@ -1,5 +1,5 @@
 // The row steps in every form the build compiles, against plain loops: the
-// row masks' two steps of a 64-pixel word (fill_words.h) and PaintRow's two
+// row masks' steps of a 64-pixel word (fill_words.h) and PaintRow's two
 // blocks. The byte-wise forms and the block of two words are the browser
 // build's, run here on the host beside the host's own.
 #include <gtest/gtest.h>
@@ -103,6 +103,65 @@ TEST(RowFormsTest, PaintWordOfEveryFormMatchesAPlainLoop) {
                 Form.PaintWord(Row + 16, Bits, Colour);
                 ASSERT_EQ(0, std::memcmp(Row, Expected, sizeof Row))
                     << "colour " << int(Colour) << ", bits " << std::hex << Bits;
+            }
+        }
+    }
+}
+
+// Seeds grown to their runs, against a walk along each run: words of no
+// open bit, all, alternating, single bits and runs at both ends, runs one
+// wall apart, and random words of every density; seeds one, several in a
+// run (the top bit and one below it, which the add carries through), all,
+// and random.
+TEST(RowFormsTest, GrowToRunsOfEveryFormMatchesAWalkAlongEachRun) {
+    std::mt19937_64 Random(27);
+    std::vector<uint64_t> Opens = {0,
+                                   ~uint64_t{0},
+                                   0x5555555555555555ULL,
+                                   0xAAAAAAAAAAAAAAAAULL,
+                                   0xFFFFFFFF7FFFFFFFULL,
+                                   0x7FFFFFFFFFFFFFFEULL};
+    for (int i = 0; i < 64; ++i) {
+        Opens.push_back(uint64_t{1} << i);
+        Opens.push_back(~uint64_t{0} << i);            // a run up to bit 63
+        Opens.push_back(~uint64_t{0} >> i);            // a run from bit 0
+        Opens.push_back(~(uint64_t{1} << i));          // two runs a wall apart
+        Opens.push_back(~uint64_t{0} >> i << (i / 2)); // a run in the middle
+    }
+    for (int n = 0; n < 400; ++n) {
+        const uint64_t A = Random(), B = Random();
+        Opens.push_back(n % 3 == 0 ? A & B : n % 3 == 1 ? A | B : A);
+    }
+    for (const MaskWordForm& Form : HostWordForms()) {
+        SCOPED_TRACE(Form.Name);
+        for (uint64_t Open : Opens) {
+            std::vector<uint64_t> SeedSets = {Open, Open & (0 - Open), Open & Random(),
+                                              Open & Random() & Random()};
+            for (int i = 0; i < 64; ++i)
+                if (Open >> i & 1) {
+                    SeedSets.push_back(uint64_t{1} << i);
+                    // with the top of the run of bit i, if that is another bit
+                    int Top = i;
+                    while (Top < 63 && (Open >> (Top + 1) & 1)) ++Top;
+                    SeedSets.push_back(uint64_t{1} << i | uint64_t{1} << Top);
+                }
+            for (uint64_t Seeds : SeedSets) {
+                uint64_t Expected = 0;
+                for (int Start = 0; Start < 64;) {
+                    if (!(Open >> Start & 1)) {
+                        ++Start;
+                        continue;
+                    }
+                    int End = Start;
+                    while (End < 64 && (Open >> End & 1)) ++End;
+                    const uint64_t Run =
+                        (End - Start == 64 ? ~uint64_t{0} : ((uint64_t{1} << (End - Start)) - 1))
+                        << Start;
+                    if (Run & Seeds) Expected |= Run;
+                    Start = End;
+                }
+                ASSERT_EQ(Form.GrowToRuns(Open, Seeds), Expected)
+                    << std::hex << "open " << Open << ", seeds " << Seeds;
             }
         }
     }
