@@ -184,16 +184,17 @@ static inline uint64_t GrowToRunsPlain(uint64_t Open, uint64_t Seeds) {
 // Seeds leaves the top bit of each run that holds a seed clear (or it is a
 // seed); PEXT gathers one bit per run from the runs' tops, and PDEP puts
 // each touched run's bit on its lowest bit. Each touched run is then
-// 2^top - 2^lowest, its bits below its top, plus the top: the differences
-// of distinct runs do not overlap, so the subtraction borrows from no other
-// run. BMI2, which is fast on every processor with AVX-512 (on some older
-// ones with only AVX2 it is microcoded and slow).
+// 2^(top + 1) - 2^lowest: the differences of distinct runs do not overlap,
+// so the subtraction borrows from no other run, and for a run up to bit 63
+// the 2^64 it lacks is nothing modulo 2^64. BMI2, which is fast on every
+// processor with AVX-512 (on some older ones with only AVX2 it is
+// microcoded and slow).
 __attribute__((target("bmi,bmi2"))) static inline uint64_t GrowToRunsBmi2(uint64_t Open,
                                                                           uint64_t Seeds) {
     const uint64_t Tops = _andn_u64(Open >> 1, Open), Lowest = _andn_u64(Open << 1, Open);
-    const uint64_t Touched = _andn_u64(_andn_u64(Seeds, Open + Seeds), Tops);
+    const uint64_t Touched = _andn_u64(Open + Seeds, Tops) | (Seeds & Tops);
     const uint64_t Starts = _pdep_u64(_pext_u64(Touched, Tops), Lowest);
-    return (Touched - Starts) | Touched;
+    return (Touched << 1) - Starts;
 }
 #endif
 
