@@ -2,7 +2,11 @@
 #include "dialogkit/graph.h"
 #include "dialogkit/mouse.h"
 #include "dialogkit/toolkit.h"
-#include "toolkit/internal.h"
+#include "toolkit/close_box.h"
+#include "toolkit/pointer.h"
+#include "toolkit/report.h"
+#include "toolkit/tables.h"
+#include "toolkit/wrap16.h"
 
 using namespace dialogkit;
 

@@ -1,9 +1,15 @@
 // report.cpp - what the toolkit tells the machine: where its captioned
 // controls are (for a script's `press` and the recorder) and its own trace
 // lines.
+#include "toolkit/report.h"
+
+#include <string>
+#include <string_view>
+
+#include "dialogkit/toolkit.h"
 #include "machine/controls.h"
 #include "machine/trace.h"
-#include "toolkit/internal.h"
+#include "toolkit/close_box.h"
 
 namespace dialogkit {
 constexpr std::string_view Layer = "toolkit";

@@ -1,7 +1,6 @@
-// state.cpp - the toolkit's module state, its strings, the hit-test rule and
-// the start-up InitToolkit.
+// state.cpp - the toolkit's module state, its strings, the stop for a slot
+// outside its table and the start-up InitToolkit.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "dialogkit/exitcodes.h"
@@ -10,7 +9,7 @@
 #include "dialogkit/machine.h"
 #include "dialogkit/mouse.h"
 #include "dialogkit/toolkit.h"
-#include "toolkit/internal.h"
+#include "toolkit/report.h"
 
 using namespace dialogkit;
 
@@ -51,47 +50,6 @@ void SlotOutOfRange(int Slot, int Slots) {
                   "toolkit: slot %d outside table of %d slots (or table not allocated)", Slot,
                   Slots);
     MachineFail(ExitCodeProgramFault, Line);
-}
-
-// Strict on all four sides, in signed 32-bit arithmetic.
-bool PointerInside(int16_t Left, int16_t Top, int16_t Right, int16_t Bottom) {
-    int32_t X = MouseX, Y = MouseY;
-    return X > int32_t{Left} && X < int32_t{Right} && Y > int32_t{Top} && Y < int32_t{Bottom};
-}
-
-void AddToTable(int16_t& Count, SlotTable<ControlRec, ControlSlots>& Table, int16_t X1, int16_t Y1,
-                int16_t X2, int16_t Y2, std::string_view Caption,
-                void (*Draw)(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2,
-                             std::string_view Caption),
-                void (*Show)(int Slot)) {
-    if (Count < 0 || Count >= MaxControls) return;
-    ShortString Text = MakeShortString(Caption);
-    Count = Wrap16(Count + 1);
-    HidePointer();
-    Draw(X1, Y1, X2, Y2, ShortStringText(Text));
-    ControlRec& Slot = Table[Count];
-    Slot.X1 = X1;
-    Slot.X2 = X2;
-    Slot.Y1 = Y1;
-    Slot.Y2 = Y2;
-    Slot.Caption = Text;
-    Show(Count);
-    ShowPointer();
-}
-
-// One reading of the pointer, the snapshot cleared first.
-void ReadPointer() {
-    MouseX = 0;
-    MouseY = 0;
-    MouseButtons = 0;
-    GetMouse(MouseX, MouseY, MouseButtons);
-}
-
-// Any mask other than the left button alone ends the wait.
-void WaitForRelease() {
-    MouseButtons = 0;
-    do GetMouse(MouseX, MouseY, MouseButtons);
-    while (MouseButtons == 1);
 }
 } // namespace dialogkit
 

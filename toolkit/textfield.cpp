@@ -1,10 +1,14 @@
 // textfield.cpp - the one-line text field: drawing it and the modal edit
 // that the event pass runs when the field is pressed.
+#include "toolkit/textfield.h"
+
 #include "dialogkit/graph.h"
 #include "dialogkit/keyboard.h"
 #include "dialogkit/mouse.h"
 #include "dialogkit/toolkit.h"
-#include "toolkit/internal.h"
+#include "toolkit/pointer.h"
+#include "toolkit/report.h"
+#include "toolkit/wrap16.h"
 
 using namespace dialogkit;
 

@@ -1,8 +1,9 @@
 // windows.cpp - creating a window and drawing its face.
 #include "dialogkit/graph.h"
-#include "dialogkit/mouse.h"
 #include "dialogkit/toolkit.h"
-#include "toolkit/internal.h"
+#include "toolkit/report.h"
+#include "toolkit/tables.h"
+#include "toolkit/wrap16.h"
 
 using namespace dialogkit;
 

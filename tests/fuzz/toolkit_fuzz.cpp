@@ -33,7 +33,7 @@
 #include "tests/fuzz/fuzz_mouse.h"
 #include "tests/fuzz/fuzz_screen.h"
 #include "tests/fuzz/fuzz_start.h"
-#include "toolkit/internal.h"
+#include "toolkit/textfield.h"
 
 // The internals the tests reach live in namespace dialogkit.
 using namespace dialogkit;

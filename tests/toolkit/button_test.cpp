@@ -1,8 +1,7 @@
 // button_test.cpp - button faces and edges, CreateButton and PollButtons.
 #include "dialogkit/graph.h"
-#include "tests/toolkit/fixture.h"
-#include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
+#include "tests/toolkit/fixture.h"
 
 // The internals the tests reach live in namespace dialogkit.
 using namespace dialogkit;

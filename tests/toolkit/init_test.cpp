@@ -5,11 +5,11 @@
 
 #include "dialogkit/graph.h"
 #include "dialogkit/intr.h"
-#include "machine/testing.h"
 #include "dialogkit/mouse.h"
-#include "tests/toolkit/fixture.h"
-#include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
+#include "machine/testing.h"
+#include "tests/toolkit/fixture.h"
+#include "toolkit/pointer.h"
 
 // The internals the tests reach live in namespace dialogkit.
 using namespace dialogkit;

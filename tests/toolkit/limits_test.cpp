@@ -1,9 +1,8 @@
 // limits_test.cpp - counts outside the tables and creates beyond the limit
 // never reach outside slots 1 to 41.
 #include "dialogkit/graph.h"
-#include "tests/toolkit/fixture.h"
-#include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
+#include "tests/toolkit/fixture.h"
 
 // The internals the tests reach live in namespace dialogkit.
 using namespace dialogkit;

@@ -5,7 +5,6 @@
 #include "machine/controls.h"
 #include "machine/testing.h"
 #include "tests/toolkit/fixture.h"
-#include "toolkit/internal.h"
 #include <sstream>
 
 using namespace dialogkit;

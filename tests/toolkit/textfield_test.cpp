@@ -3,10 +3,9 @@
 
 #include "dialogkit/graph.h"
 #include "dialogkit/keyboard.h"
+#include "dialogkit/toolkit.h"
 #include "machine/testing.h"
 #include "tests/toolkit/fixture.h"
-#include "toolkit/internal.h"
-#include "dialogkit/toolkit.h"
 
 // The internals the tests reach live in namespace dialogkit.
 using namespace dialogkit;

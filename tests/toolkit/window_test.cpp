@@ -1,8 +1,7 @@
 // window_test.cpp - CreateWindow and DrawWindowFace on the blue desktop.
 #include "dialogkit/graph.h"
-#include "tests/toolkit/fixture.h"
-#include "toolkit/internal.h"
 #include "dialogkit/toolkit.h"
+#include "tests/toolkit/fixture.h"
 
 // Windows whose sizes meet the limits look exactly as the geometry table
 // says, and nothing outside the outer rectangle changes.
