@@ -43,10 +43,11 @@ static_assert(ScreenWidth % 64 == 0, "a row is whole mask words");
 constexpr int MaskPadWords = 2 * MaskWords, MaskWordCount = (ScreenHeight + 4) * MaskWords;
 struct MaskFillState {
     // Its pixels not border and not yet painted (column 64 * w + i in bit
-    // i), made for the fill numbered Made.
+    // i), made for the fill numbered Made (a byte, so that the marks of a
+    // whole column of rows share a few cache lines).
     uint64_t Open[MaskWordCount];
-    uint32_t Made[MaskWordCount];
-    uint32_t Fill; // this fill's number, from 1
+    uint8_t Made[MaskWordCount];
+    uint8_t Fill; // this fill's number, from 1
     // The seeds other words left in it; not zero exactly when the word is on
     // the stack.
     uint64_t Seeds[MaskWordCount];
@@ -208,8 +209,7 @@ using CountBitsFunction = int (*)(uint64_t);
 struct WordFill {
     MaskFillState& M;
     uint8_t* Pixels;
-    uint8_t Border;
-    uint32_t Fill;
+    uint8_t Border, Fill;
     int Top;
 };
 #define DIALOGKIT_FILL_STEP __attribute__((always_inline)) inline
