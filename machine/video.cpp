@@ -24,8 +24,14 @@ static uint8_t Palette[16][3] = {
     {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
-// Bumped once per drawing operation that changed pixels. Other threads of
-// the machine (the watchdog) read it, hence atomic; no order is implied.
+// Bumped once per drawing operation that changed pixels, only ever by the
+// program's thread (VideoTouchedRows ends a call from any other before it
+// counts). Other threads of the machine (the watchdog) read it, hence
+// atomic; no order is implied. With one writer the bump is a load and a
+// store, not an atomic add: no other write can fall between the two, and
+// each new value is a store the readers see as the add's. The add's lock
+// would make the call wait until every pixel the drawing stored is written
+// out, a cost the size of a small fill.
 static std::atomic<uint32_t> ChangeCount{0};
 
 // Graphics mode is on.
@@ -57,7 +63,7 @@ void VideoTouchedRows(int64_t Top, int64_t Bottom) {
     ChangedTop = std::min(ChangedTop, static_cast<int>(std::max<int64_t>(Top, 0)));
     ChangedBottom =
         std::max(ChangedBottom, static_cast<int>(std::min<int64_t>(Bottom, ScreenHeight - 1)));
-    ChangeCount.fetch_add(1, std::memory_order_relaxed);
+    ChangeCount.store(ChangeCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     if (ActiveWatch) ActiveWatch->VideoChanged();
 }
 
