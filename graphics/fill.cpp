@@ -1,6 +1,7 @@
 // fill.cpp - FloodFill: the 4-connected area of non-border pixels around a
-// seed, painted by runs (fill_runs.cpp) or by row masks (fill_masks.cpp) as
-// the rows at the seed suggest.
+// seed, painted as a small area (fill_small.cpp) where it is one, else by
+// runs (fill_runs.cpp) or by row masks (fill_masks.cpp) as the rows at the
+// seed suggest.
 #include "graphics/fill.h"
 
 #include <cstring>
@@ -42,10 +43,13 @@ void FillArea(uint8_t* Pixels, int X, int Y, uint8_t Border, uint8_t Colour, Fil
         FillByRowMasks(Pixels, Border, Colour, X, Y);
         return;
     }
+    // A small area (an island of noise) is filled before anything else is
+    // looked at; the small fill tells a larger one in a few steps, at once
+    // where the seed's run reaches past its window (a box, a cleared screen).
+    if (Way == FillWay::BySeedRow && FillSmallArea(Pixels, Border, Colour, X, Y)) return;
     const int SeedRowRuns = BorderRunsOfRow(Pixels, Y, Border);
     if (Way == FillWay::BySeedRow && LooksLikeShortRuns(Pixels, Y, Border, SeedRowRuns)) {
-        if (Colour == Border || !FillSmallArea(Pixels, Border, Colour, X, Y))
-            FillByRowMasks(Pixels, Border, Colour, X, Y);
+        FillByRowMasks(Pixels, Border, Colour, X, Y);
         return;
     }
     // Whether the seed's row holds no border pixel: then the fill starts

@@ -3,7 +3,9 @@
 // tests. Each way runs in the form of the processor level in use.
 #pragma once
 #include <cstdint>
+#include <span>
 
+#include "cpu/level.h"
 #include "machine/video.h"
 
 namespace dialogkit {
@@ -20,9 +22,19 @@ int RowBorderRuns(const uint8_t* Row, uint8_t Border, int Enough);
 void FillByRuns(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y, bool SeedRowClear);
 // The same by row masks.
 void FillByRowMasks(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y);
-// The same for an area of a few runs, Colour not Border: false, with part of
-// the area painted, when the area is larger (fill_small.cpp).
+// The same for a small area (one that fits in a window of 32 x 16 pixels
+// around the seed): false, with nothing painted, when the area may be
+// larger (fill_small.cpp).
 bool FillSmallArea(uint8_t* Pixels, uint8_t Border, uint8_t Colour, int X, int Y);
+// The small fill in every form the build compiles, by rising level, the
+// byte-wise one of a build without SSE2 (the browser's) first: for tests.
+using SmallFillFunction = bool (*)(uint8_t*, uint8_t, uint8_t, int, int);
+struct SmallFillForm {
+    const char* Name;
+    SimdLevel Level;
+    SmallFillFunction Fill;
+};
+std::span<const SmallFillForm> SmallFillForms();
 
 // Which way a fill spreads: as FloodFill chooses by the rows at the seed, or
 // always one way (for tests).

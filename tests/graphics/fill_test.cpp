@@ -209,39 +209,46 @@ TEST_P(FillScanTest, FillsOfRandomNoiseMatchTheReference) {
     }
 }
 
-// The fill of a small area on dense noise (islands of a few runs, and areas
-// too large for it): where it says it filled the area, the picture is the
-// reference's; where it gives up, it has painted only pixels of the area,
-// and the fill by row masks from there gives the reference's picture.
-TEST_F(GraphTest, SmallAreaFillIsTheReferenceOrPartOfIt) {
-    std::mt19937 Random(51);
-    int Whole = 0, GaveUp = 0;
-    for (int n = 0; n < 100; ++n) {
-        const unsigned Percent = 35 + Random() % 30;
-        for (int i = 0; i < ScreenWidth * ScreenHeight; ++i)
-            VideoFramebuffer()[i] = Random() % 100 < Percent ? 7 : uint8_t(Random() % 4);
-        const int X = int(Random() % 640),
-                  Y = n % 10 == 0 ? 479 * (n % 20 == 0) : int(Random() % 480);
-        if (VideoFramebuffer()[Y * ScreenWidth + X] == 7) continue;
-        const uint8_t Fill = uint8_t(Random() % 4);
-        const std::vector<uint8_t> Before = Snapshot();
-        std::vector<uint8_t> Expected = Before;
-        ReferenceFill(Expected, X, Y, 7, Fill);
-        if (FillSmallArea(VideoFramebuffer(), 7, Fill, X, Y)) {
-            ++Whole;
-            ASSERT_TRUE(Snapshot() == Expected) << "picture " << n << " seed " << X << "," << Y;
-            continue;
+// The fill of a small area in every form the host runs (the byte-wise one
+// of the browser build among them), on dense noise (islands of a few runs,
+// and areas too large for it) and on boxes of every size around its window
+// (32 x 16 around the seed), seeds also on the screen's edges and fills in
+// the border colour: where it says it filled the area, the picture is the
+// reference's; where it gives up, it has painted nothing.
+TEST_F(GraphTest, SmallAreaFillIsTheReferenceOrNothing) {
+    for (const SmallFillForm& Form : SmallFillForms()) {
+        if (Form.Level > HostSimdLevel()) continue;
+        std::mt19937 Random(51);
+        int Whole = 0, GaveUp = 0;
+        for (int n = 0; n < 300; ++n) {
+            const unsigned Percent = 35 + Random() % 30;
+            for (int i = 0; i < ScreenWidth * ScreenHeight; ++i)
+                VideoFramebuffer()[i] = Random() % 100 < Percent ? 7 : uint8_t(Random() % 4);
+            int X = int(Random() % 640), Y = int(Random() % 480);
+            if (n % 7 == 0) X = n % 2 == 0 ? 0 : 639;
+            if (n % 5 == 0) Y = n % 3 == 0 ? 0 : 479;
+            if (n % 3 == 0) { // a box around the seed, its inside cleared
+                const int W = 1 + int(Random() % 36), H = 1 + int(Random() % 20);
+                const int L = X - int(Random() % unsigned(W)), T = Y - int(Random() % unsigned(H));
+                for (int y = std::max(T - 1, 0); y <= std::min(T + H, ScreenHeight - 1); ++y)
+                    for (int x = std::max(L - 1, 0); x <= std::min(L + W, ScreenWidth - 1); ++x)
+                        VideoFramebuffer()[y * ScreenWidth + x] =
+                            x < L || x >= L + W || y < T || y >= T + H ? 7 : uint8_t(n % 4);
+            }
+            if (VideoFramebuffer()[Y * ScreenWidth + X] == 7) continue;
+            const uint8_t Fill = n % 11 == 0 ? 7 : uint8_t(Random() % 4);
+            const std::vector<uint8_t> Before = Snapshot();
+            std::vector<uint8_t> Expected = Before;
+            ReferenceFill(Expected, X, Y, 7, Fill);
+            const bool Filled = Form.Fill(VideoFramebuffer(), 7, Fill, X, Y);
+            Filled ? ++Whole : ++GaveUp;
+            ASSERT_TRUE(Snapshot() == (Filled ? Expected : Before))
+                << Form.Name << ": picture " << n << " seed " << X << "," << Y
+                << (Filled ? " filled" : " given up");
         }
-        ++GaveUp;
-        const std::vector<uint8_t> Part = Snapshot();
-        for (size_t i = 0; i < Part.size(); ++i)
-            ASSERT_TRUE(Part[i] == Before[i] || Part[i] == Expected[i])
-                << "picture " << n << " pixel " << i % ScreenWidth << "," << i / ScreenWidth;
-        FillByRowMasks(VideoFramebuffer(), 7, Fill, X, Y);
-        ASSERT_TRUE(Snapshot() == Expected) << "picture " << n << " seed " << X << "," << Y;
+        EXPECT_GT(Whole, 50) << Form.Name;
+        EXPECT_GT(GaveUp, 50) << Form.Name;
     }
-    EXPECT_GT(Whole, 10);
-    EXPECT_GT(GaveUp, 10);
 }
 
 static std::vector<FillForm> EveryFillForm() {
