@@ -6,6 +6,11 @@
 #include "dialogkit/graph.h"
 #include "dialogkit/mouse.h"
 #include "dialogkit/toolkit.h"
+#include "dialogs/dialog.h"
+#include "dialogs/handles.h"
+#include "dialogs/hold.h"
+#include "dialogs/layer.h"
+#include "dialogs/report.h"
 #include "dialogs/scene.h"
 #include "machine/video.h"
 

@@ -1,9 +1,16 @@
 // events.cpp - one pass of the layer: the pointer read once (a press, the
 // pointer moving while held, the release) and at most one key; the modal
 // run built on it.
+#include "dialogs/events.h"
 #include "dialogkit/dialogs.h"
 #include "dialogkit/keyboard.h"
 #include "dialogkit/mouse.h"
+#include "dialogs/dialog.h"
+#include "dialogs/handles.h"
+#include "dialogs/hold.h"
+#include "dialogs/keys.h"
+#include "dialogs/layer.h"
+#include "dialogs/report.h"
 #include "dialogs/scene.h"
 
 namespace dialogkit {

@@ -2,6 +2,9 @@
 // field's edit committed when the focus leaves it, and a control just added
 // drawn (and given the focus when its dialog has none yet).
 #include "dialogkit/dialogs.h"
+#include "dialogs/handles.h"
+#include "dialogs/layer.h"
+#include "dialogs/report.h"
 #include "dialogs/scene.h"
 
 namespace dialogkit {

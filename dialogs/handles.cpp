@@ -4,8 +4,8 @@
 #include <array>
 
 #include "dialogkit/dialogs.h"
+#include "dialogs/handles.h"
 #include "dialogs/layer.h"
-#include "dialogs/scene.h"
 
 namespace dialogkit {
 // ---- the table: handle N is slot N - 1 ----

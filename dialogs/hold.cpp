@@ -2,7 +2,9 @@
 // press, the look that and the focus give a control, and double clicks on
 // the machine's virtual clock. State only: a pass changes it (events.cpp),
 // the scene's drawing and the control kinds read it.
-#include "dialogs/scene.h"
+#include "dialogs/hold.h"
+#include "dialogs/handles.h"
+#include "dialogs/layer.h"
 #include "machine/clock.h"
 
 namespace dialogkit {

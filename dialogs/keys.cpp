@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "dialogkit/dialogs.h"
-#include "dialogs/scene.h"
+#include "dialogs/dialog.h"
+#include "dialogs/handles.h"
+#include "dialogs/keys.h"
+#include "dialogs/layer.h"
 
 namespace dialogkit {
 // The control of Member's group where Tab stops: the focused one, else the

@@ -5,7 +5,7 @@
 #include "dialogkit/graph.h"
 #include "dialogkit/toolkit.h"
 #include "dialogs/layer.h"
-#include "dialogs/scene.h"
+#include "dialogs/look.h"
 
 namespace dialogkit {
 std::string_view CutText(std::string_view Text, int Width) {

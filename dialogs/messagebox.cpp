@@ -7,7 +7,8 @@
 
 #include "dialogkit/dialogs.h"
 #include "dialogkit/mouse.h"
-#include "dialogs/scene.h"
+#include "dialogs/dialog.h"
+#include "dialogs/events.h"
 #include "machine/video.h"
 
 namespace dialogkit {

@@ -1,7 +1,9 @@
 // report.cpp - what the layer tells the machine: where its close boxes,
 // buttons, check boxes and radio buttons are and what they are called, for a script's `press
 // CAPTION` and the recorder. Ids are handles; a dialog's own handle names its close box.
-#include "dialogs/scene.h"
+#include "dialogs/report.h"
+#include "dialogs/handles.h"
+#include "dialogs/layer.h"
 #include "machine/controls.h"
 
 namespace dialogkit {

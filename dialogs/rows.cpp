@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "cpu/level.h"
-#include "dialogs/scene.h"
+#include "dialogs/rows.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

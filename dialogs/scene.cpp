@@ -8,6 +8,12 @@
 #include "dialogkit/dialogs.h"
 #include "dialogkit/graph.h"
 #include "dialogkit/mouse.h"
+#include "dialogs/handles.h"
+#include "dialogs/hold.h"
+#include "dialogs/layer.h"
+#include "dialogs/look.h"
+#include "dialogs/report.h"
+#include "dialogs/rows.h"
 #include "dialogs/scene.h"
 #include "machine/video.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "dialogs/layer.h"
-#include "dialogs/scene.h"
+#include "dialogs/look.h"
 
 using namespace dialogkit;
 

@@ -6,6 +6,7 @@
 #include <climits>
 #include <functional>
 
+#include "dialogs/handles.h"
 #include "dialogs/scene.h"
 
 using namespace dialogkit;

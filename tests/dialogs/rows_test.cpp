@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cpu/level.h"
-#include "dialogs/scene.h"
+#include "dialogs/rows.h"
 
 using namespace dialogkit;
 

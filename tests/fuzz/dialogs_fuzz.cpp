@@ -27,6 +27,8 @@
 #include "dialogkit/keyboard.h"
 #include "dialogkit/mouse.h"
 #include "dialogkit/toolkit.h"
+#include "dialogs/handles.h"
+#include "dialogs/hold.h"
 #include "dialogs/layer.h"
 #include "dialogs/scene.h"
 #include "graphics/driver.h"
