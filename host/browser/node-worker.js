@@ -12,10 +12,10 @@ const path = require('path');
 const png = require('./png.js');
 const layout = require('./watch-layout.js');
 const outputRing = require('./output-ring.js');
-const inputRing = require('./input-ring.js');
+const stdin = require('./stdin.js');
 
 const output = outputRing.views(workerData.output);
-const input = inputRing.views(workerData.input);
+const readStdin = stdin.reader(workerData.stdinWay, workerData.stdinCount);
 
 const settings = {};
 for (const name of Object.keys(process.env))
@@ -47,10 +47,10 @@ globalThis.dkHost = {
   // writes it out), standard error after it, so the two keep their order; a
   // full ring waits as a full pipe does. A flush of the C library's stream
   // writes its buffer and then the empty rest (two writes where the native
-  // library makes one): the empty one is no write. Standard input comes
-  // through the input ring (runner.js reads it); a read may wait for as
-  // long as the user likes: the watch leaves such a wait alone, as the
-  // native watchdog does.
+  // library makes one): the empty one is no write. Standard input is read
+  // by stdin.js, no further than the native program reads it; a read may
+  // wait for as long as the user likes: the watch leaves such a wait alone,
+  // as the native watchdog does.
   wrapFs(FS) {
     const write = FS.write;
     FS.write = function (stream, buffer, offset, length, position) {
@@ -64,17 +64,18 @@ globalThis.dkHost = {
       return write.apply(this, arguments);
     };
     // The run's end closes the process's own standard output: not before
-    // everything put has been written.
+    // everything put has been written; and its standard input: not before a
+    // file's offset stands where the program's reads left it.
     const close = FS.close;
     FS.close = function (stream) {
+      if (stream.nfd === 0) stdin.settle(workerData.stdinCount);
       if (stream.nfd === 1) outputRing.awaitWritten(output, waiting);
       return close.apply(this, arguments);
     };
     const read = FS.read;
     FS.read = function (stream, buffer, offset, length) {
       if (stream.fd !== 0) return read.apply(this, arguments);
-      return inputRing.take(input, new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length),
-                            waiting);
+      return readStdin(new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length), waiting);
     };
   },
   consoleLine() {},

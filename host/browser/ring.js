@@ -1,6 +1,5 @@
 // ring.js - a ring of bytes in shared memory from one thread to another,
-// under the node runner's standard output (output-ring.js) and input
-// (input-ring.js). Control slot Head counts the bytes put so far and slot
+// under the node runner's standard output (output-ring.js). Control slot Head counts the bytes put so far and slot
 // Tail the bytes taken, both mod 2^32; the other two slots are the user's.
 // Nothing here waits: each end waits in its own way (Atomics.wait on the
 // count it last read, or a timer), so each step takes the counts as the

@@ -18,7 +18,7 @@ const path = require('path');
 const png = require('./png.js');
 const layout = require('./watch-layout.js');
 const outputRing = require('./output-ring.js');
-const inputRing = require('./input-ring.js');
+const stdin = require('./stdin.js');
 const { Watch } = layout;
 
 const SpinLimitMs = 2000;
@@ -28,11 +28,12 @@ module.exports = function run(program) {
   // The program tells where its counts and screen lie once, before main;
   // the message is taken here when needed, so a stop never misses it.
   const { port1, port2 } = new MessageChannel();
-  const output = outputRing.create(), input = inputRing.create();
+  const output = outputRing.create();
+  const stdinWay = stdin.way(), stdinCount = stdin.createCount();
+  stdin.prepare(stdinWay);
   const worker = new Worker(path.join(__dirname, 'node-worker.js'),
-                            { workerData: { program, port: port2, output, input },
+                            { workerData: { program, port: port2, output, stdinWay, stdinCount },
                               transferList: [port2] });
-  inputRing.feed(inputRing.views(input), () => process.stdin);
   const writer = outputRing.follow(outputRing.views(output), output);
   let shared = null;
   function sharedViews() {
@@ -47,6 +48,7 @@ module.exports = function run(program) {
     stopped = true;
     clearInterval(ticker);
     await worker.terminate();
+    stdin.settle(stdinCount);
     writer.stop();
     if (message) fs.writeSync(2, message);
     const views = sharedViews(), shot = process.env.DIALOGKIT_SCREENSHOT;
@@ -81,6 +83,7 @@ module.exports = function run(program) {
   worker.on('error', (error) => {
     if (stopped) return;
     stopped = true;
+    stdin.settle(stdinCount);
     writer.stop();
     fs.writeSync(2, `${program}: ${error && error.stack ? error.stack : error}\n`);
     process.exit(70);
@@ -91,6 +94,7 @@ module.exports = function run(program) {
     if (stopped) return;
     stopped = true;
     clearInterval(ticker);
+    stdin.settle(stdinCount);
     writer.finish().then(() => process.exit(code));
   });
 };

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <png.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -158,13 +159,16 @@ RunResult RunBuilt(const RunPlan& Plan) {
     // the programs (the web build's node launchers); the driver file stays
     // the one in Bin.
     const char* Programs = std::getenv("DIALOGKIT_TEST_PROGRAMS");
-    const fs::path ProgramDir = Programs && *Programs ? fs::path(Programs) : Bin;
+    const fs::path ProgramDir = Programs && *Programs && !Plan.Native ? fs::path(Programs) : Bin;
     const std::string Exe = (ProgramDir / Plan.Program).string();
     char* Argv[] = {const_cast<char*>(Exe.c_str()), nullptr};
     const std::string OutPath = (Folder / "stdout.txt").string();
     const std::string ErrPath = (Folder / "stderr.txt").string();
     int Pipe[2] = {-1, -1}, Silent[2] = {-1, -1};
-    if (Plan.StdinSilent && pipe2(Silent, O_CLOEXEC) != 0) {
+    const bool StdinSocket = Plan.StdinThrough == RunPlan::Through::Socket;
+    if ((Plan.StdinSilent || (Plan.Stdin && Plan.StdinThrough != RunPlan::Through::File)) &&
+        (StdinSocket ? socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Silent)
+                     : pipe2(Silent, O_CLOEXEC)) != 0) {
         ADD_FAILURE() << "no pipe for standard input: " << strerror(errno);
         return Result;
     }
@@ -176,26 +180,54 @@ RunResult RunBuilt(const RunPlan& Plan) {
         return Result;
     }
 
+    // Standard input as the program shares it with the next reader: the
+    // same open file (its offset) or the same pipe, kept here to read what
+    // is left once the program has ended. A pipe's or a socket's bytes are
+    // written by a thread of their own, as by a writer before the program
+    // in a shell pipeline, however many fit.
+    const int StdinFd = Silent[0] >= 0 ? Silent[0] : open(StdinPath.c_str(), O_RDONLY | O_CLOEXEC);
+    std::thread StdinWriter;
+    if (!Plan.StdinSilent && Silent[1] >= 0)
+        StdinWriter = std::thread([Fd = Silent[1], &Bytes = *Plan.Stdin] {
+            for (size_t Done = 0; Done < Bytes.size();) {
+                const ssize_t N = write(Fd, Bytes.data() + Done, Bytes.size() - Done);
+                if (N < 0 && errno == EINTR) continue;
+                if (N <= 0) break;
+                Done += static_cast<size_t>(N);
+            }
+            close(Fd);
+        });
+
     pid_t Child = fork();
     if (Child == 0) {
         // Only async-signal-safe calls from here to exec.
-        int In = Silent[0] >= 0 ? Silent[0] : open(StdinPath.c_str(), O_RDONLY);
         int Out =
             Pipe[1] >= 0 ? Pipe[1] : open(OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int Err = open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (In < 0 || Out < 0 || Err < 0 || chdir(Folder.c_str()) != 0) _exit(126);
-        dup2(In, 0);
+        if (StdinFd < 0 || Out < 0 || Err < 0 || chdir(Folder.c_str()) != 0) _exit(126);
+        dup2(StdinFd, 0);
         dup2(Out, 1);
         dup2(Err, 2);
         execve(Exe.c_str(), Argv, EnvPtrs.data());
         _exit(127);
     }
     if (Pipe[1] >= 0) close(Pipe[1]);
-    if (Silent[0] >= 0) close(Silent[0]);
+    // What the program leaves of its standard input, once it has ended.
+    auto ReadStdinLeft = [&] {
+        if (StdinFd < 0) return;
+        if (Plan.Stdin) {
+            char Chunk[4096];
+            for (ssize_t N; (N = read(StdinFd, Chunk, sizeof Chunk)) > 0;)
+                Result.StdinLeft.append(Chunk, N);
+        }
+        close(StdinFd);
+        if (StdinWriter.joinable()) StdinWriter.join();
+    };
     if (Child < 0) {
         ADD_FAILURE() << "fork failed";
-        for (int Fd : {Pipe[0], Silent[1]})
+        for (int Fd : {Pipe[0], Plan.StdinSilent ? Silent[1] : -1})
             if (Fd >= 0) close(Fd);
+        ReadStdinLeft();
         return Result;
     }
     int Status = 0;
@@ -224,7 +256,8 @@ RunResult RunBuilt(const RunPlan& Plan) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    if (Silent[1] >= 0) close(Silent[1]);
+    if (Plan.StdinSilent) close(Silent[1]);
+    ReadStdinLeft();
     if (WIFEXITED(Status)) Result.ExitCode = WEXITSTATUS(Status);
 
     if (Pipe[0] >= 0) {

@@ -33,8 +33,12 @@ struct RunPlan {
     std::string Program;              // "dialogdemo" or "placeprompt"
     std::string Script;               // text of DIALOGKIT_SCRIPT; none when empty
     std::optional<std::string> Stdin; // bytes for standard input; else /dev/null
-    // Standard input a pipe that stays open, silent, until the program ends
-    // (a terminal nobody types at); Stdin then goes unused.
+    // What Stdin comes through: a file, or a pipe or a socket that a
+    // writer of its own writes it into whole and then closes.
+    enum class Through { File, Pipe, Socket } StdinThrough = Through::File;
+    // Standard input a pipe (or a socket, as StdinThrough says) that stays
+    // open, silent, until the program ends (a terminal nobody types at);
+    // Stdin then goes unused.
     bool StdinSilent = false;
     DriverPlace Driver = DriverPlace::CurrentDir;
     bool EndShot = true;                    // set DIALOGKIT_SCREENSHOT
@@ -49,11 +53,17 @@ struct RunPlan {
     // page) that nobody reads while the program runs, so a write to it
     // waits once it is full; Stdout is what it holds at the end.
     int StdoutPipeBytes = 0;
+    // The build's own program, also where DIALOGKIT_TEST_PROGRAMS names
+    // another build's (to compare the two in one test).
+    bool Native = false;
 };
 
 struct RunResult {
     int ExitCode = -1; // -1 when the program did not exit normally
     std::string Stdout, Stderr;
+    // What the program left of Stdin: what the next reader of the same
+    // open file or pipe reads once it has ended.
+    std::string StdinLeft;
     std::vector<std::string> Trace; // lines of the trace file
     std::string Folder;             // the scratch folder (script and shots)
     std::optional<Picture> EndShot; // DIALOGKIT_SCREENSHOT, when written

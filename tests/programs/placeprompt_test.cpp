@@ -204,6 +204,48 @@ TEST(PlacePrompt, ALongInputIsReadAndEchoedWhole) {
     EXPECT_TRUE(R.Stdout == Echo) << "not the echo of every byte, in order";
 }
 
+// What the program does not read of its standard input is left to whoever
+// reads it next, byte for byte as the native program leaves it (it reads a
+// byte at a time): what follows the line (an Enter ends it, so the LF of a
+// CR LF is left), also after a line longer than any read ahead, and nothing
+// of an input that ends first; through a file, a pipe and a socket. The
+// build under test (the node build's, with DIALOGKIT_TEST_PROGRAMS) is
+// compared with the native program in the same test.
+TEST(PlacePrompt, LeavesWhatItDoesNotReadToTheNextReader) {
+    std::string Long = "x";
+    for (int I = 0; I < 75000; I++) Long += "a\b";
+    const std::string Rest = "rest\nmore \xC3\xA9\n";
+    struct {
+        const char* Name;
+        std::string Typed;
+        size_t Taken;
+        int Exit;
+    } Cases[] = {{"line", "B\n" + Rest, 2, 0},
+                 {"CR LF", "Bu\xC3\xA9\r\n" + Rest, 5, 0},
+                 {"long line", Long + "\n" + Rest, Long.size() + 1, 0},
+                 {"no Enter", "Dialog", 6, 100}};
+    using Through = RunPlan::Through;
+    for (const auto& C : Cases)
+        for (Through Way : {Through::File, Through::Pipe, Through::Socket}) {
+            SCOPED_TRACE(std::string(C.Name) + (Way == Through::File   ? " from a file"
+                                                : Way == Through::Pipe ? " through a pipe"
+                                                                       : " through a socket"));
+            RunPlan Plan = Prompt("");
+            Plan.Stdin = C.Typed;
+            Plan.StdinThrough = Way;
+            Plan.EndShot = Plan.Trace = false;
+            const RunResult R = RunBuilt(Plan);
+            Plan.Native = true;
+            const RunResult Native = RunBuilt(Plan);
+            EXPECT_EQ(R.ExitCode, C.Exit) << R.Stderr;
+            EXPECT_EQ(Native.ExitCode, C.Exit) << Native.Stderr;
+            EXPECT_EQ(Native.StdinLeft, C.Typed.substr(C.Taken));
+            EXPECT_TRUE(R.StdinLeft == Native.StdinLeft)
+                << R.StdinLeft.size() << " bytes left, not " << Native.StdinLeft.size();
+            EXPECT_TRUE(R.Stdout == Native.Stdout) << "not the native echo";
+        }
+}
+
 // Standard output a pipe nobody reads: the echo of a long input (a typed
 // character and its rubout, 4 bytes for 2) soon fills it, and the program
 // waits in its write, as long as it takes; that is no spin, so the run goes
@@ -224,21 +266,37 @@ TEST(PlacePrompt, WaitsForAFullStandardOutputUntilAStopSignal) {
     EXPECT_GE(R.Stdout.size(), 4096u);
     EXPECT_LT(R.Stdout.size(), Echo.size());
     EXPECT_EQ(Echo.compare(0, R.Stdout.size(), R.Stdout), 0) << "not the echo's start";
+    // What the program took of its input (a file) is gone, and no more: the
+    // rest is the input's end, and the echo of what it took (4 bytes for 2)
+    // is what reached the pipe and what waits to be written (the stuck
+    // write's few bytes; in the node build, also up to its output ring's
+    // 64 KiB).
+    const size_t Taken = Typed.size() - R.StdinLeft.size();
+    EXPECT_EQ(Typed.compare(Taken, std::string::npos, R.StdinLeft), 0) << "not the input's end";
+    EXPECT_GE(2 * Taken, R.Stdout.size());
+    EXPECT_LE(2 * Taken, R.Stdout.size() + 65536 + 8) << "took " << Taken << " bytes";
 }
 
-// Standard input open and silent (a terminal nobody types at): the line
-// read waits, and a stop signal ends it at once as a stop ends any run,
-// with the screen as drawn and the trace's last line.
+// Standard input open and silent (a terminal nobody types at), a pipe or a
+// socket: the line read waits, for as long as it takes (beyond the spin
+// watch's 2 s: a read that waits is no spin), and a stop signal ends it at
+// once as a stop ends any run, with the screen as drawn and the trace's
+// last line.
 TEST(PlacePrompt, AStopSignalEndsTheWaitForALine) {
-    RunPlan Plan = Prompt("");
-    Plan.StdinSilent = true;
-    Plan.StopSignal = SIGTERM;
-    RunResult R = RunBuilt(Plan);
-    EXPECT_EQ(R.ExitCode, 255) << R.Stderr;
-    ASSERT_TRUE(R.EndShot);
-    EXPECT_EQ(ComparePictures(*R.EndShot, PromptScreen()), "");
-    ASSERT_FALSE(R.Trace.empty());
-    EXPECT_EQ(R.Trace.back(), "exit 255");
+    for (RunPlan::Through Way : {RunPlan::Through::Pipe, RunPlan::Through::Socket}) {
+        SCOPED_TRACE(Way == RunPlan::Through::Pipe ? "a pipe" : "a socket");
+        RunPlan Plan = Prompt("");
+        Plan.StdinSilent = true;
+        Plan.StdinThrough = Way;
+        Plan.StopSignal = SIGTERM;
+        Plan.StopLaterMs = 2500;
+        RunResult R = RunBuilt(Plan);
+        EXPECT_EQ(R.ExitCode, 255) << R.Stderr;
+        ASSERT_TRUE(R.EndShot);
+        EXPECT_EQ(ComparePictures(*R.EndShot, PromptScreen()), "");
+        ASSERT_FALSE(R.Trace.empty());
+        EXPECT_EQ(R.Trace.back(), "exit 255");
+    }
 }
 
 } // namespace
