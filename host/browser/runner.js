@@ -29,8 +29,7 @@ module.exports = function run(program) {
   // the message is taken here when needed, so a stop never misses it.
   const { port1, port2 } = new MessageChannel();
   const output = outputRing.create();
-  const stdinWay = stdin.way(), stdinCount = stdin.createCount();
-  stdin.prepare(stdinWay);
+  const stdinWay = stdin.prepare(stdin.way()), stdinCount = stdin.createCount();
   const worker = new Worker(path.join(__dirname, 'node-worker.js'),
                             { workerData: { program, port: port2, output, stdinWay, stdinCount },
                               transferList: [port2] });

@@ -47,11 +47,19 @@ function way() {
 }
 
 // The main thread's side, before the worker starts: a socket made not to
-// block (the handle is kept, and never reads).
+// block (the handle is kept, and never reads); the way to read, 'none'
+// for a socket node has no handle for (a datagram socket, which a byte's
+// read would cut short natively too): its reads would block, and no stop
+// could end them, so its input ends at once.
 let held = null;
 function prepare(way) {
-  if (way === 'socket' && !held)
+  if (way !== 'socket' || held) return way;
+  try {
     held = new net.Socket({ fd: 0, readable: true, writable: false, manualStart: true });
+    return way;
+  } catch (e) {
+    return 'none';
+  }
 }
 
 // The shared count of a file's reads, made by the runner and handed to the
@@ -138,7 +146,9 @@ function pollReader(reopen) {
 // most its length, waiting while there are none (Waiting(true) before such
 // a wait, Waiting(false) after); 0 at the input's end.
 function reader(way, count) {
-  const read = way === 'file' ? fileReader(new Float64Array(count)) : pollReader(way === 'poll');
+  const read = way === 'file'   ? fileReader(new Float64Array(count))
+               : way === 'none' ? () => 0
+                                : pollReader(way === 'poll');
   return (into, waiting) => (into.length === 0 ? 0 : read(into, waiting));
 }
 
