@@ -27,6 +27,7 @@
 
 #include "cpu/level.h"
 #include "graphics/fill.h"
+#include "graphics/fill_words.h"
 #include "machine/video.h"
 
 namespace dialogkit {
@@ -41,16 +42,14 @@ constexpr int MostSteps = 48;
 // shifted by one (the row above or below each row, from the vector before or
 // after), and whether any bit of a vector is set.
 
-// Byte-wise: four rows a vector of plain 32-bit words, a pixel a step; the
+// Byte-wise: four rows a vector of plain 32-bit words, eight pixels a step; the
 // portable form of a build without SSE2 (the browser's), compiled everywhere
 // so that the tests run it on the host too.
 struct ByteRows {
     static constexpr int Lanes = 4;
     typedef uint32_t V __attribute__((vector_size(16)));
     static uint32_t RowBits(const uint8_t* Pixels, uint8_t Border) {
-        uint32_t Bits = 0;
-        for (int i = 0; i < WindowColumns; ++i) Bits |= uint32_t{Pixels[i] != Border} << i;
-        return Bits;
+        return static_cast<uint32_t>(OpenBitsByBytes<WindowColumns / 8>(Pixels, Border));
     }
     static void Paint(uint8_t* Pixels, uint32_t Bits, uint8_t Colour) {
         for (; Bits != 0; Bits &= Bits - 1) Pixels[__builtin_ctz(Bits)] = Colour;

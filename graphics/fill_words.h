@@ -11,15 +11,16 @@
 #include "cpu/level.h"
 
 namespace dialogkit {
-// The 64 pixels at Pixels that are not Border, pixel i in bit i. Eight
-// pixels a step: each byte that differs from the border gets its top bit
-// set, and a multiply gathers the eight top bits into a byte (byte j to bit
-// j: the product's terms lie at distinct places, so nothing carries).
-inline uint64_t WordBitsByBytes(const uint8_t* Pixels, uint8_t Border) {
+// The 8 * Groups pixels at Pixels that are not Border, pixel i in bit i.
+// Eight pixels a step: each byte that differs from the border gets its top
+// bit set, and a multiply gathers the eight top bits into a byte (byte j to
+// bit j: the product's terms lie at distinct places, so nothing carries).
+template <int Groups> inline uint64_t OpenBitsByBytes(const uint8_t* Pixels, uint8_t Border) {
+    static_assert(Groups >= 1 && Groups <= 8, "at most 64 pixels");
     constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7FULL, Top = 0x8080808080808080ULL;
     const uint64_t Pattern = 0x0101010101010101ULL * Border;
     uint64_t Bits = 0;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < Groups; ++i) {
         uint64_t Word;
         std::memcpy(&Word, Pixels + 8 * i, 8);
         if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__) Word = __builtin_bswap64(Word);
@@ -28,6 +29,10 @@ inline uint64_t WordBitsByBytes(const uint8_t* Pixels, uint8_t Border) {
         Bits |= ((Differs >> 7) * 0x0102040810204080ULL) >> 56 << (8 * i);
     }
     return Bits;
+}
+// A word's 64 pixels.
+inline uint64_t WordBitsByBytes(const uint8_t* Pixels, uint8_t Border) {
+    return OpenBitsByBytes<8>(Pixels, Border);
 }
 
 // Pixel i of the 64 at Pixels painted Colour where bit i of Bits is set,

@@ -10,14 +10,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace dialogkit {
 // ---- the controls shown, bottom first, with gaps ----
 static std::vector<ShownControl> Shown;
-static std::vector<bool> Live;                            // beside Shown
-static std::unordered_map<uint64_t, std::size_t> WhereIs; // a live control's place
+static std::vector<bool> Live; // beside Shown
 static std::size_t Gaps = 0;
 static std::vector<std::string> Layers; // the layers named so far, by number
 
@@ -33,6 +31,74 @@ static uint64_t Key(std::string_view Layer, int Id) {
     return LayerNumber(Layer) << 32 | static_cast<uint32_t>(Id);
 }
 
+// ---- the index: a live control's place by its key ----
+// Open addressing in a power-of-two table at most half full, each key at
+// the first free slot from its home on; an erase moves the keys after it
+// back into the hole, so a look ends at the first free slot. The standard
+// library's hash map would do the same for about 3 KB more of the browser
+// build's download (gzipped).
+struct IndexSlot {
+    uint64_t Key;
+    std::size_t Place;
+    bool Used;
+};
+static std::vector<IndexSlot> Index;
+static std::size_t Indexed = 0;
+
+static std::size_t Home(uint64_t Key) {
+    const uint64_t Mixed = Key * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(Mixed ^ (Mixed >> 32)) & (Index.size() - 1);
+}
+
+// The slot that holds Key, or the free slot where it would go.
+static std::size_t SlotOf(uint64_t Key) {
+    std::size_t At = Home(Key);
+    while (Index[At].Used && Index[At].Key != Key) At = (At + 1) & (Index.size() - 1);
+    return At;
+}
+
+static bool Lookup(uint64_t Key, std::size_t& Place) {
+    if (Index.empty()) return false;
+    const IndexSlot& Slot = Index[SlotOf(Key)];
+    if (!Slot.Used) return false;
+    Place = Slot.Place;
+    return true;
+}
+
+static void Enter(uint64_t Key, std::size_t Place);
+
+static void Grow() {
+    std::vector<IndexSlot> Old(std::max<std::size_t>(16, 2 * Index.size()), IndexSlot{});
+    Old.swap(Index);
+    Indexed = 0;
+    for (const IndexSlot& Slot : Old)
+        if (Slot.Used) Enter(Slot.Key, Slot.Place);
+}
+
+static void Enter(uint64_t Key, std::size_t Place) {
+    if (2 * (Indexed + 1) > Index.size()) Grow();
+    IndexSlot& Slot = Index[SlotOf(Key)];
+    if (!Slot.Used) ++Indexed;
+    Slot = {Key, Place, true};
+}
+
+static void Forget(uint64_t Key) {
+    if (Index.empty()) return;
+    const std::size_t Mask = Index.size() - 1;
+    std::size_t Hole = SlotOf(Key);
+    if (!Index[Hole].Used) return;
+    Index[Hole].Used = false;
+    --Indexed;
+    // A key after the hole moves into it when the hole lies between its
+    // home and where it is: else a look from its home would stop at the hole.
+    for (std::size_t At = (Hole + 1) & Mask; Index[At].Used; At = (At + 1) & Mask) {
+        if (((At - Home(Index[At].Key)) & Mask) < ((At - Hole) & Mask)) continue;
+        Index[Hole] = Index[At];
+        Index[At].Used = false;
+        Hole = At;
+    }
+}
+
 // The table without its gaps, the index made again.
 static void CloseGaps() {
     if (Gaps == 0) return;
@@ -40,7 +106,7 @@ static void CloseGaps() {
     for (std::size_t From = 0; From < Shown.size(); ++From) {
         if (!Live[From]) continue;
         if (To != From) Shown[To] = std::move(Shown[From]);
-        WhereIs[Key(Shown[To].Layer, Shown[To].Id)] = To;
+        Enter(Key(Shown[To].Layer, Shown[To].Id), To);
         ++To;
     }
     Shown.resize(To);
@@ -55,15 +121,15 @@ static void CloseManyGaps() {
 
 // The control at At gone, its gap left.
 static void Remove(std::size_t At) {
-    WhereIs.erase(Key(Shown[At].Layer, Shown[At].Id));
+    Forget(Key(Shown[At].Layer, Shown[At].Id));
     Live[At] = false;
     ++Gaps;
 }
 
 void ControlGone(std::string_view Layer, int Id) {
-    const auto At = WhereIs.find(Key(Layer, Id));
-    if (At == WhereIs.end()) return;
-    Remove(At->second);
+    std::size_t At;
+    if (!Lookup(Key(Layer, Id), At)) return;
+    Remove(At);
     CloseManyGaps();
 }
 
@@ -77,7 +143,7 @@ void ControlShown(std::string_view Layer, int Id, int X1, int Y1, int X2, int Y2
                   std::string_view Caption) {
     ControlGone(Layer, Id);
     if (X2 < X1 || Y2 < Y1) return;
-    WhereIs[Key(Layer, Id)] = Shown.size();
+    Enter(Key(Layer, Id), Shown.size());
     Shown.push_back({std::string(Layer), Id, X1, Y1, X2, Y2, std::string(Caption)});
     Live.push_back(true);
 }
