@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # node_cost.sh BUILD - the cost of one script command in the node build
 # (BUILD/web/node, from `make web`) against the native program, for both
-# programs, without and with a screenshot to write
-# (host/browser/test/cost.py); x_floor is node over native. Says so and
+# programs, without and with a screenshot to write, and of a byte of
+# standard input (host/browser/test/cost.py); x_floor is node over native. Says so and
 # passes when there is no web build. On a busy machine pin it:
 # taskset -c 6,7 bench/browser/node_cost.sh build
 set -u
@@ -18,4 +18,11 @@ for program in dialogdemo placeprompt; do
             --program $program --groups 100000 --runs 7 $extra |
             sed "s/^/$program${extra:+ (screenshot)}: /; s/node \/ native per command:/x_floor/"
     done
+done
+# A byte of standard input at placeprompt's line read, from a file and
+# through a pipe (read no further than each read asks).
+for through in file pipe; do
+    python3 "$root/host/browser/test/cost.py" --native "$build/bin" --node "$build/web/node" \
+        --stdin $through --groups 200000 --runs 7 |
+        sed "s/^/placeprompt (standard input, $through): /; s/node \/ native per byte:/x_floor/"
 done
