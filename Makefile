@@ -84,6 +84,7 @@ test-web: build
 	@bash tools/setup-web.sh --with-browser
 	$(MAKE) web
 	node host/browser/test/ring_test.js
+	node host/browser/test/stdin_test.js
 	DIALOGKIT_TEST_PROGRAMS=$(WEBDIR)/node $(BUILD)/bin/test_programs
 	python3 host/browser/test/page_test.py --web $(WEBDIR) --native $(BUILD)/bin
 

@@ -22,7 +22,8 @@
 //   shares not block, as node does for its own standard input (through a
 //   handle of node's that never reads; node puts the flags back when the
 //   process ends, a signal's end too), and the worker reads it so, as a
-//   pipe.
+//   pipe. So is a pipe or a FIFO that the process may not open again (one
+//   another user made, for a program run as another user).
 'use strict';
 const fs = require('fs');
 const net = require('net');
@@ -34,13 +35,28 @@ const FirstLookMs = 1, LastLookMs = 16;
 // has taken since.
 const Start = 0, Taken = 1;
 
+// Whether standard input can be opened again through /proc: not where the
+// process may not open what it was handed (a pipe another user made, read
+// by a program run as another user) or there is no /proc.
+function opensAgain() {
+  try {
+    fs.closeSync(fs.openSync('/proc/self/fd/0', fs.constants.O_RDONLY | fs.constants.O_NONBLOCK));
+    return true;
+  } catch (e) {
+    return false;
+  }
+}
+
 // How standard input is read: 'file', 'poll' or 'socket' ('file' too
-// where there is none: a read then fails, which ends the input).
+// where there is none: a read then fails, which ends the input). A pipe or
+// a FIFO that cannot be opened again is read as a socket is, through the
+// description it shares.
 function way() {
   try {
     const stat = fs.fstatSync(0);
     if (stat.isFile() || stat.isBlockDevice()) return 'file';
-    return stat.isSocket() ? 'socket' : 'poll';
+    if (stat.isSocket() || (stat.isFIFO() && !opensAgain())) return 'socket';
+    return 'poll';
   } catch (e) {
     return 'file';
   }
