@@ -22,11 +22,13 @@
 //   shares not block, as node does for its own standard input (through a
 //   handle of node's that never reads; node puts the flags back when the
 //   process ends, a signal's end too), and the worker reads it so, as a
-//   pipe. So is a pipe or a FIFO that the process may not open again (one
-//   another user made, for a program run as another user).
+//   pipe. So is a pipe, a FIFO or a terminal that the process may not open
+//   again (one another user made or owns, for a program run as another
+//   user); a terminal's handle is node's terminal stream.
 'use strict';
 const fs = require('fs');
 const net = require('net');
+const tty = require('tty');
 
 const AheadBytes = 1 << 16;
 const FirstLookMs = 1, LastLookMs = 16;
@@ -47,31 +49,32 @@ function opensAgain() {
   }
 }
 
-// How standard input is read: 'file', 'poll' or 'socket' ('file' too
-// where there is none: a read then fails, which ends the input). A pipe or
-// a FIFO that cannot be opened again is read as a socket is, through the
-// description it shares.
+// How standard input is read: 'file', 'poll' or 'shared' ('file' too
+// where there is none: a read then fails, which ends the input). A socket,
+// and a pipe, a FIFO or a terminal that cannot be opened again, is read
+// through the description it shares.
 function way() {
   try {
     const stat = fs.fstatSync(0);
     if (stat.isFile() || stat.isBlockDevice()) return 'file';
-    if (stat.isSocket() || (stat.isFIFO() && !opensAgain())) return 'socket';
+    if (stat.isSocket() || !opensAgain()) return 'shared';
     return 'poll';
   } catch (e) {
     return 'file';
   }
 }
 
-// The main thread's side, before the worker starts: a socket made not to
-// block (the handle is kept, and never reads); the way to read, 'none'
-// for a socket node has no handle for (a datagram socket, which a byte's
-// read would cut short natively too): its reads would block, and no stop
-// could end them, so its input ends at once.
+// The main thread's side, before the worker starts: the shared
+// description made not to block (the handle is kept, and never reads); the
+// way to read, 'none' for one node has no handle for (a datagram socket,
+// which a byte's read would cut short natively too): its reads would
+// block, and no stop could end them, so its input ends at once.
 let held = null;
 function prepare(way) {
-  if (way !== 'socket' || held) return way;
+  if (way !== 'shared' || held) return way;
   try {
-    held = new net.Socket({ fd: 0, readable: true, writable: false, manualStart: true });
+    held = tty.isatty(0) ? new tty.ReadStream(0)
+                         : new net.Socket({ fd: 0, readable: true, writable: false, manualStart: true });
     return way;
   } catch (e) {
     return 'none';
@@ -129,9 +132,9 @@ function fileReader(count) {
   };
 }
 
-// A pipe, a FIFO or a terminal (opened again), or a socket (standard input
-// itself, made not to block by the runner): as much as there is, up to what
-// is asked.
+// A pipe, a FIFO or a terminal (opened again), or the shared description
+// of standard input itself, made not to block by the runner: as much as
+// there is, up to what is asked.
 function pollReader(reopen) {
   const pause = new Int32Array(new SharedArrayBuffer(4));
   let fd = reopen ? -1 : 0;

@@ -1,8 +1,9 @@
 // stdin_test.js - the node runner's standard input (stdin.js) from a pipe
-// the reading process may not open again through /proc: a pipe made by
-// root, read by a program run as another user. The line the program reads
-// comes through, byte by byte, and the rest is left to the next reader, as
-// natively. Run as root (it runs the reader as nobody); skipped otherwise.
+// or a terminal the reading process may not open again through /proc: a
+// pipe made by root, and a terminal root owns (script's), read by a
+// program run as another user. The line the program reads comes through,
+// byte by byte, and the rest is left to the next reader, as natively. Run
+// as root (it runs the reader as nobody); skipped otherwise.
 //     node host/browser/test/stdin_test.js
 'use strict';
 const assert = require('assert');
@@ -35,15 +36,26 @@ fs.writeFileSync(path.join(folder, 'reader.js'), `
 `);
 for (const name of ['stdin.js', 'reader.js']) fs.chmodSync(path.join(folder, name), 0o644);
 
-// The pipe is the shell's (root's); the reader runs as nobody, then cat
-// reads what it left.
+// The pipe is the shell's (root's), and the terminal script's; the reader
+// runs as nobody, then the next reader reads what it left (the terminal's
+// echo is off, its lines end in CR LF).
 const reader = [setpriv, '--reuid=65534', '--regid=65534', '--clear-groups', process.execPath,
                 path.join(folder, 'reader.js')].join(' ');
-const out = childProcess.execFileSync('/bin/sh', ['-c', `printf 'B\\nrest\\n' | (${reader}; cat)`],
-                                      { encoding: 'latin1', timeout: 20000 });
+const runs = [['a pipe', `printf 'B\\nrest\\n' | (${reader}; cat)`]];
+const script = ['/usr/bin/script', '/bin/script'].find((p) => fs.existsSync(p));
+if (script)
+  runs.push(['a terminal', `printf 'B\\nrest\\n' | ${script} -qec "stty -echo; ${reader}; head -c 5" /dev/null`]);
+let passed = 0;
+for (const [what, command] of runs) {
+  const out = childProcess.execFileSync('/bin/sh', ['-c', command],
+                                        { encoding: 'latin1', timeout: 20000 }).replace(/\r\n/g, '\n');
+  const told = /^\{.*\}$/m.exec(out);
+  assert.ok(told, `${what}: the reader's line in ${JSON.stringify(out)}`);
+  const { way, line } = JSON.parse(told[0]);
+  assert.strictEqual(line, 'B\n', `${what}: the line read as nobody (way ${way})`);
+  assert.strictEqual(out.slice(told.index + told[0].length + 1), 'rest\n',
+                     `${what}: what the next reader gets`);
+  passed += 1;
+}
 fs.rmSync(folder, { recursive: true, force: true });
-const [told, ...rest] = out.split('\n');
-const { way, line } = JSON.parse(told);
-assert.strictEqual(line, 'B\n', `the line read as nobody (way ${way})`);
-assert.strictEqual(rest.join('\n'), 'rest\n', 'what the next reader gets');
-console.log(`stdin_test: 1 passed, 0 failed (way ${way})`);
+console.log(`stdin_test: ${passed} passed, 0 failed`);
