@@ -5,13 +5,15 @@
 
 #include "dialogkit/graph.h"
 #include "graphics/graph_state.h"
+#include "graphics/paint.h"
 #include "machine/video.h"
 
 using namespace dialogkit;
 
 namespace dialogkit {
-// A filled rectangle, normalised and clipped.
-bool PaintBlock(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint8_t Colour) {
+// Paints the rectangle X1..X2 x Y1..Y2 clipped to the screen; true when any
+// pixel lay on the screen. Coordinates may be anything in 32 bits.
+static bool PaintBlock(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint8_t Colour) {
     if (X1 > X2) std::swap(X1, X2);
     if (Y1 > Y2) std::swap(Y1, Y2);
     if (X1 < 0) X1 = 0;

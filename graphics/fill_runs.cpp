@@ -23,7 +23,7 @@
 
 #include "cpu/level.h"
 #include "graphics/fill.h"
-#include "graphics/graph_state.h"
+#include "graphics/paint.h"
 #include "machine/video.h"
 
 namespace dialogkit {

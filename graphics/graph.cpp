@@ -9,6 +9,7 @@
 #include "dialogkit/machine.h"
 #include "graphics/driver.h"
 #include "graphics/graph_state.h"
+#include "graphics/paint.h"
 #include "machine/video.h"
 
 using namespace dialogkit;

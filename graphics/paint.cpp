@@ -8,7 +8,7 @@
 #endif
 
 #include "cpu/level.h"
-#include "graphics/graph_state.h"
+#include "graphics/paint.h"
 
 namespace dialogkit {
 // Whole rows end to end (a cleared screen, a bar across the screen) are

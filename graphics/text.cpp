@@ -8,6 +8,7 @@
 #include "dialogkit/graph.h"
 #include "graphics/font8x8.h"
 #include "graphics/graph_state.h"
+#include "graphics/paint.h"
 #include "machine/video.h"
 
 using namespace dialogkit;

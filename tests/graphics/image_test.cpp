@@ -1,7 +1,6 @@
 // image_test.cpp - ImageSize and GetImage in the planar image format.
 #include <random>
 
-#include "graphics/graph_state.h"
 #include "tests/graphics/graph_fixture.h"
 
 // The internals the tests reach live in namespace dialogkit.

@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "graphics/graph_state.h"
+#include "graphics/paint.h"
 #include "tests/graphics/graph_fixture.h"
 
 // The internals the tests reach live in namespace dialogkit.

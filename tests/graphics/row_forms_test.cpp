@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "graphics/fill_words.h"
-#include "graphics/graph_state.h"
+#include "graphics/paint.h"
 #include "machine/video.h"
 
 using namespace dialogkit;
